@@ -1,0 +1,104 @@
+#pragma once
+// dBASE tables of the data bank: read by the file's own header and by field
+// name, changed only inside a Transaction (see transaction.h).
+
+#include "platform/decimal.h"
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace voskel::dbf {
+
+enum class FieldType : char {
+    Character = 'C',
+    Numeric = 'N',
+    Float = 'F',
+    Logical = 'L',
+    Date = 'D',
+    Memo = 'M',
+    Integer = 'I',
+    Double = 'B',
+    Currency = 'Y',
+};
+
+/// One field of a table's layout; names compare without regard to letter case.
+struct Field
+{
+    QByteArray name;
+    FieldType type = FieldType::Character;
+    int length = 1;
+    int decimals = 0;
+};
+
+/// The fields of a table, in file order.
+using Layout = std::vector<Field>;
+
+enum class CodePage { Cp1251, Cp866 };
+
+/// Record number, 0-based, in physical order.
+using Rec = std::uint32_t;
+
+class Pager;
+class Database;
+
+/// An open table. Reads see the changes of the transaction in progress.
+class Table
+{
+public:
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    [[nodiscard]] const QString& path() const;
+    [[nodiscard]] const Layout& layout() const;
+    [[nodiscard]] CodePage codePage() const;
+    /// The field's position, found whatever its letter case; nothing when absent.
+    [[nodiscard]] std::optional<int> fieldIndex(QByteArrayView name) const;
+    /// Like fieldIndex, for fields the caller's layout requires: a failure names
+    /// the table and the field.
+    [[nodiscard]] Result<int> requireField(QByteArrayView name) const;
+
+    /// Records in the file, deleted ones included.
+    [[nodiscard]] Rec recordCount() const;
+    [[nodiscard]] bool isDeleted(Rec record) const;
+
+    /// Character and memo fields, decoded, trailing blanks removed.
+    [[nodiscard]] QString text(Rec record, int field) const;
+    /// The stored bytes of a field, untouched (keys compare by these).
+    [[nodiscard]] QByteArray raw(Rec record, int field) const;
+    /// N, F, I, Y and B fields; a value that cannot be read is 0.
+    [[nodiscard]] Decimal number(Rec record, int field) const;
+    [[nodiscard]] bool logical(Rec record, int field) const;
+    /// A blank date is a null QDate.
+    [[nodiscard]] QDate date(Rec record, int field) const;
+
+    // Changes. Each refuses, with a message that names the table and field, a
+    // text with a letter the code page lacks or a number that does not fit.
+    [[nodiscard]] Result<> setText(Rec record, int field, const QString& value);
+    [[nodiscard]] Result<> setNumber(Rec record, int field, Decimal value);
+    [[nodiscard]] Result<> setLogical(Rec record, int field, bool value);
+    [[nodiscard]] Result<> setDate(Rec record, int field, QDate value);
+    /// Copies a field's stored bytes from a table of the same field layout.
+    [[nodiscard]] Result<> setRaw(Rec record, int field, const QByteArray& bytes);
+    /// Appends a blank record and gives its number.
+    [[nodiscard]] Result<Rec> append();
+    void setDeleted(Rec record, bool deleted);
+    /// Removes every record.
+    [[nodiscard]] Result<> zap();
+    /// Removes the records marked deleted; with none marked it writes nothing.
+    [[nodiscard]] Result<> pack();
+
+private:
+    friend class Database;
+    struct State;
+    explicit Table(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace voskel::dbf

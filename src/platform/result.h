@@ -1,0 +1,31 @@
+#pragma once
+// Results as values: an operation that can fail returns Result<T>, whose error
+// says in Russian what failed and on which file.
+
+#include <QString>
+#include <tl/expected.hpp>
+
+namespace voskel {
+
+/// The reason an operation failed, written for the user.
+struct Error
+{
+    QString message;
+};
+
+template <class T = void>
+using Result = tl::expected<T, Error>;
+
+/// Makes a failed result: `return fail(u"Не удалось открыть %1"_s.arg(path));`
+inline tl::unexpected<Error> fail(QString message)
+{
+    return tl::unexpected<Error>(Error{std::move(message)});
+}
+
+/// The success of a Result<void>.
+inline Result<> ok()
+{
+    return {};
+}
+
+}  // namespace voskel

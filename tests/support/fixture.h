@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers shared by the tests: a scratch folder and outside programs.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace voskel::test {
+
+/// A folder removed with everything in it when the test ends.
+class TempFolder
+{
+public:
+    TempFolder();
+    [[nodiscard]] QString path() const { return dir_.path(); }
+    /// The full path of `relative` inside the folder, its parent folders made.
+    [[nodiscard]] QString file(const QString& relative) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+/// What an outside program printed and how it ended.
+struct ProcessOutput
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+/// Runs a program from an argument list and waits for it.
+ProcessOutput run(const QString& program, const QStringList& arguments, const QString& workingFolder = {});
+
+/// Runs a Python 3 script given as text; `arguments` reach it as sys.argv[1:].
+ProcessOutput runPython(const QString& script, const QStringList& arguments = {});
+
+}  // namespace voskel::test
