@@ -182,6 +182,13 @@ std::optional<Decimal> Decimal::dividedBy(Decimal divisor, int decimals) const
 
 std::string Decimal::toString(int decimals) const
 {
+    if (decimals > scale_) {
+        // More places than held: the held digits and zeros, which cannot overflow.
+        std::string text = toString(scale_);
+        text.append(scale_ == 0 ? "." : "");
+        text.append(static_cast<std::size_t>(decimals - scale_), '0');
+        return text;
+    }
     const Decimal value = rounded(decimals);
     Wide units = value.units_;
     const bool negative = units < 0;

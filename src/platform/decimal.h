@@ -14,7 +14,11 @@ class Decimal
 {
 public:
     constexpr Decimal() = default;
-    constexpr Decimal(std::int64_t units, int scale) : units_(units), scale_(scale) {}
+    constexpr Decimal(std::int64_t units, int scale)
+        : units_(units)
+        , scale_(scale)
+    {
+    }
     static constexpr Decimal whole(std::int64_t value) { return {value, 0}; }
 
     /// Reads the text of a number field: blanks around, optional sign, digits,

@@ -13,8 +13,15 @@ TEST(Decimal, ParsesFieldTextAndRefusesGarbage)
         std::optional<std::string> value;
     };
     const Case cases[] = {
-        {"", "0"},          {"   ", "0"},     {"  12.50", "12.5"}, {"-0.250", "-0.25"}, {"0,25", "0.25"},
-        {"1234567", "1234567"}, {"**********", std::nullopt}, {"1.2.3", std::nullopt}, {"-", std::nullopt},
+        {"", "0"},
+        {"   ", "0"},
+        {"  12.50", "12.5"},
+        {"-0.250", "-0.25"},
+        {"0,25", "0.25"},
+        {"1234567", "1234567"},
+        {"**********", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"-", std::nullopt},
         {"12a", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -33,6 +40,8 @@ TEST(Decimal, RoundsHalvesAwayFromZero)
     EXPECT_EQ(Decimal::parse("1.0004")->toString(3), "1.000");
     EXPECT_EQ(Decimal::parse("2.5")->toString(0), "3");
     EXPECT_EQ(Decimal::parse("0.04")->toString(1), "0.0");
+    EXPECT_EQ(Decimal(INT64_MAX, 0).toString(2), "9223372036854775807.00");
+    EXPECT_EQ(Decimal::parse("-0.5")->toString(3), "-0.500");
 }
 
 TEST(Decimal, SumsExactlyWhereDoublesDrift)

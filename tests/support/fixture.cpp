@@ -34,9 +34,30 @@ ProcessOutput run(const QString& program, const QStringList& arguments, const QS
     return output;
 }
 
+QString builtProgram(const QString& relativePath)
+{
+    // The test programs stand in tests/ of the build tree.
+    const QDir tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absoluteDir();
+    return QDir::cleanPath(tests.filePath(QStringLiteral("../") + relativePath));
+}
+
+QString prepareProgramFolder(const TempFolder& folder)
+{
+    const QString resources = QStringLiteral(VOSKEL_TEST_DATA "/../../resources");
+    const ProcessOutput made = run(builtProgram(QStringLiteral("tools/make_data_folder")),
+        {folder.path(), resources + QStringLiteral("/templates"), resources + QStringLiteral("/reference")});
+    if (made.exitCode != 0) {
+        qFatal("the fresh data folder was not made: %s", qPrintable(made.err));
+    }
+    QDir(folder.path()).mkpath(QStringLiteral("tmp"));
+    QDir(folder.path()).mkpath(QStringLiteral("archive"));
+    return folder.path();
+}
+
 ProcessOutput runPython(const QString& script, const QStringList& arguments)
 {
-    return run(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+    // Debian's own Python, which has the packages the tests judge with.
+    return run(QStringLiteral("/usr/bin/python3"), QStringList {QStringLiteral("-c"), script} + arguments);
 }
 
 }  // namespace voskel::test

@@ -31,6 +31,13 @@ struct ProcessOutput
 /// Runs a program from an argument list and waits for it.
 ProcessOutput run(const QString& program, const QStringList& arguments, const QString& workingFolder = {});
 
+/// The program folder of a new installation inside `folder`: a fresh dbf/ made
+/// by the build's maker, with empty tmp/ and archive/. Gives its path.
+QString prepareProgramFolder(const TempFolder& folder);
+
+/// A program of the build tree, e.g. "tools/make_data_folder".
+QString builtProgram(const QString& relativePath);
+
 /// Runs a Python 3 script given as text; `arguments` reach it as sys.argv[1:].
 ProcessOutput runPython(const QString& script, const QStringList& arguments = {});
 

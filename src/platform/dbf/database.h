@@ -16,6 +16,9 @@ class Database
 public:
     /// Rolls back a journal left by a change that did not finish.
     [[nodiscard]] static Result<std::unique_ptr<Database>> open(const QString& folder);
+    /// A folder of scratch tables (report tables, copies), written without a
+    /// journal: a failed commit may leave them half written.
+    [[nodiscard]] static Result<std::unique_ptr<Database>> openScratch(const QString& folder);
     ~Database();
 
     [[nodiscard]] const QString& folder() const;
@@ -31,9 +34,16 @@ public:
     /// replacing a file of that name when the transaction commits.
     [[nodiscard]] Result<Table*> create(const QString& name, const Layout& layout);
 
+    /// When the transaction commits, the file of table `name` (whatever its
+    /// letter case, or a new one) takes the content of `replacement` with its
+    /// changes: kind, layout, records and memo file. The replacement's files
+    /// are deleted and it closes; `name` is read anew.
+    [[nodiscard]] Result<> replace(const QString& name, Table& replacement);
+
+    struct State;
+
 private:
     friend class Transaction;
-    struct State;
     explicit Database(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };

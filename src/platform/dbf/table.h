@@ -1,6 +1,6 @@
 #pragma once
 // dBASE tables of the data bank: read by the file's own header and by field
-// name, changed only inside a Transaction (see transaction.h).
+// name, changed only inside a Transaction (see database.h).
 
 #include "platform/decimal.h"
 #include "platform/result.h"
@@ -43,9 +43,6 @@ enum class CodePage { Cp1251, Cp866 };
 
 /// Record number, 0-based, in physical order.
 using Rec = std::uint32_t;
-
-class Pager;
-class Database;
 
 /// An open table. Reads see the changes of the transaction in progress.
 class Table
@@ -94,9 +91,10 @@ public:
     /// Removes the records marked deleted; with none marked it writes nothing.
     [[nodiscard]] Result<> pack();
 
-private:
-    friend class Database;
     struct State;
+
+private:
+    friend struct TableAccess;
     explicit Table(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };

@@ -1,0 +1,333 @@
+#include "platform/dbf/database.h"
+
+#include "platform/dbf/table_state.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::dbf {
+namespace {
+
+/// The journal of the data folder, present only while a change is being written.
+constexpr auto journalName = "changes.jnl";
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+/// The table's name without ".dbf", as given.
+QString baseName(const QString& name)
+{
+    return name.endsWith(u".dbf"_s, Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
+/// The table's file name: as given, with ".dbf" added when it lacks one.
+QString fileNameOf(const QString& name)
+{
+    return name.endsWith(u".dbf"_s, Qt::CaseInsensitive) ? name : name + u".dbf"_s;
+}
+
+QString keyOf(const QString& name)
+{
+    return baseName(name).toLower();
+}
+
+Result<std::unique_ptr<Database::State>> openFolder(const QString& folder, bool journaled)
+{
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    if (!QFileInfo(absolute).isDir()) {
+        return fail(u"Не найдена папка %1."_s.arg(native(absolute)));
+    }
+    auto state = std::make_unique<Database::State>();
+    state->folder = absolute;
+    if (journaled) {
+        state->journalPath = QDir(absolute).filePath(QString::fromLatin1(journalName));
+        if (auto rolledBack = rollBack(state->journalPath); !rolledBack) {
+            return tl::unexpected(rolledBack.error());
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
+Result<> Database::State::usable() const
+{
+    if (!unrecovered) {
+        return ok();
+    }
+    return fail(u"Изменение таблиц папки %1 не удалось записать и отменить. Данные будут восстановлены при "
+                "следующем открытии программы."_s.arg(native(folder)));
+}
+
+Database::Database(std::unique_ptr<State> state)
+    : state_(std::move(state))
+{
+}
+
+Database::~Database() = default;
+
+Result<std::unique_ptr<Database>> Database::open(const QString& folder)
+{
+    return openFolder(folder, true).map([](std::unique_ptr<State> state) {
+        return std::unique_ptr<Database>(new Database(std::move(state)));
+    });
+}
+
+Result<std::unique_ptr<Database>> Database::openScratch(const QString& folder)
+{
+    return openFolder(folder, false).map([](std::unique_ptr<State> state) {
+        return std::unique_ptr<Database>(new Database(std::move(state)));
+    });
+}
+
+const QString& Database::folder() const
+{
+    return state_->folder;
+}
+
+Result<Table*> Database::table(const QString& name)
+{
+    if (auto usable = state_->usable(); !usable) {
+        return tl::unexpected(usable.error());
+    }
+    const QString key = keyOf(name);
+    if (const auto open = state_->tables.find(key); open != state_->tables.end()) {
+        return open->second.get();
+    }
+    const QString fileName = fileNameOf(name);
+    const QString path = existingFile(state_->folder, fileName);
+    if (path.isEmpty()) {
+        return fail(u"Не найдена таблица %1."_s.arg(native(QDir(state_->folder).filePath(fileName))));
+    }
+    auto opened = openTableFile(path);
+    if (!opened) {
+        return tl::unexpected(opened.error());
+    }
+    Table* table = (state_->tables[key] = TableAccess::make(std::move(*opened))).get();
+    return table;
+}
+
+void Database::close(const QString& name)
+{
+    const auto open = state_->tables.find(keyOf(name));
+    if (open == state_->tables.end()) {
+        return;
+    }
+    std::erase_if(state_->replacements,
+        [&](const auto& pair) { return pair.first == open->second.get() || pair.second == open->second.get(); });
+    state_->tables.erase(open);
+}
+
+void Database::closeAll()
+{
+    state_->replacements.clear();
+    state_->tables.clear();
+}
+
+Result<Table*> Database::create(const QString& name, const Layout& layout)
+{
+    if (auto usable = state_->usable(); !usable) {
+        return tl::unexpected(usable.error());
+    }
+    const QString fileName = fileNameOf(name);
+    QString path = existingFile(state_->folder, fileName);
+    if (path.isEmpty()) {
+        path = QDir(state_->folder).filePath(fileName);
+    }
+    auto made = newTable(path, layout);
+    if (!made) {
+        return tl::unexpected(made.error());
+    }
+    std::unique_ptr<Table>& slot = state_->tables[keyOf(name)];
+    if (slot) {
+        // Pointers to the open table stay valid and now show the new one.
+        TableAccess::of(*slot).forgetWatchers();
+        TableAccess::replaceState(*slot, std::move(*made));
+    } else {
+        slot = TableAccess::make(std::move(*made));
+    }
+    return slot.get();
+}
+
+Result<> Database::replace(const QString& name, Table& replacement)
+{
+    Table* target = nullptr;
+    const QString fileName = fileNameOf(name);
+    if (!existingFile(state_->folder, fileName).isEmpty()) {
+        auto opened = table(name);
+        if (!opened) {
+            return tl::unexpected(opened.error());
+        }
+        target = *opened;
+    } else {
+        auto made = newTable(QDir(state_->folder).filePath(fileName), {});
+        if (!made) {
+            return tl::unexpected(made.error());
+        }
+        target = (state_->tables[keyOf(name)] = TableAccess::make(std::move(*made))).get();
+    }
+    if (target == &replacement) {
+        return fail(u"Таблицу %1 нельзя заменить ею самой."_s.arg(native(replacement.path())));
+    }
+    state_->replacements.emplace_back(target, &replacement);
+    return ok();
+}
+
+namespace {
+
+using Replacements = std::vector<std::pair<Table*, Table*>>;
+
+bool isReplacing(const Replacements& replacements, const Table* table)
+{
+    return std::any_of(replacements.begin(), replacements.end(),
+        [&](const auto& pair) { return pair.first == table || pair.second == table; });
+}
+
+/// The files of `target` taking the content of `replacement`, and the
+/// replacement's files going.
+std::vector<FileChange> replacementChanges(const Table::State& target, const Table::State& replacement)
+{
+    std::vector<FileChange> changes;
+    const QByteArray table = replacement.wholeFile();
+    changes.push_back(FileChange {target.path, false, {Piece {0, table}}, table.size()});
+    if (replacement.memo) {
+        const QFileInfo targetFile(target.path);
+        const QString memoName = targetFile.completeBaseName() + u".fpt"_s;
+        QString memoPath = existingFile(targetFile.absolutePath(), memoName);
+        if (memoPath.isEmpty()) {
+            memoPath = targetFile.dir().filePath(memoName);
+        }
+        const QByteArray memo = replacement.wholeMemoFile();
+        changes.push_back(FileChange {memoPath, false, {Piece {0, memo}}, memo.size()});
+        changes.push_back(FileChange {replacement.memo->path, true, {}, std::nullopt});
+    }
+    changes.push_back(FileChange {replacement.path, true, {}, std::nullopt});
+    return changes;
+}
+
+}  // namespace
+
+Transaction::Transaction(Database& database)
+    : database_(database)
+{
+    Q_ASSERT(!database_.state_->inTransaction);
+    database_.state_->inTransaction = true;
+}
+
+Transaction::~Transaction()
+{
+    if (done_) {
+        return;
+    }
+    Database::State& database = *database_.state_;
+    database.inTransaction = false;
+    database.replacements.clear();
+    if (database.unrecovered) {
+        // A commit left its files half written: try once more to put them back.
+        database.unrecovered = !rollBack(database.journalPath);
+    }
+    for (auto entry = database.tables.begin(); entry != database.tables.end();) {
+        Table::State& state = TableAccess::of(*entry->second);
+        if (!state.hasChanges()) {
+            ++entry;
+            continue;
+        }
+        if (state.created && !QFile::exists(state.path)) {
+            state.changed.clear();
+            state.count = 0;
+            state.tellReset();
+            database.dropped.push_back(std::move(entry->second));
+            entry = database.tables.erase(entry);
+            continue;
+        }
+        // The file is as before: reading it again fails only when it was
+        // damaged from outside, or while it waits for its journal.
+        if (database.unrecovered || !state.reload()) {
+            state.release();
+            state.changed.clear();
+            state.count = 0;
+        }
+        state.tellReset();
+        ++entry;
+    }
+}
+
+Result<> Transaction::commit()
+{
+    Q_ASSERT(!done_);
+    Database::State& database = *database_.state_;
+    if (auto usable = database.usable(); !usable) {
+        return usable;
+    }
+    std::vector<FileChange> changes;
+    std::vector<Table*> written;
+    for (const auto& [target, replacement] : database.replacements) {
+        for (FileChange& change : replacementChanges(TableAccess::of(*target), TableAccess::of(*replacement))) {
+            changes.push_back(std::move(change));
+        }
+        written.push_back(target);
+    }
+    for (const auto& [key, table] : database.tables) {
+        if (isReplacing(database.replacements, table.get()) || !TableAccess::of(*table).hasChanges()) {
+            continue;
+        }
+        for (FileChange& change : TableAccess::of(*table).plannedChanges()) {
+            changes.push_back(std::move(change));
+        }
+        written.push_back(table.get());
+    }
+    if (changes.empty()) {
+        done_ = true;
+        database.inTransaction = false;
+        database.replacements.clear();
+        return ok();
+    }
+
+    std::vector<Table*> released = written;
+    for (const auto& [target, replacement] : database.replacements) {
+        released.push_back(replacement);
+    }
+    for (Table* table : released) {
+        TableAccess::of(*table).release();
+    }
+    const Result<> applied = applyChanges(changes, database.journalPath);
+    if (!applied) {
+        // The files are as before, or wait for the journal; the destructor
+        // drops the changes and reads them again.
+        database.unrecovered = !database.journalPath.isEmpty() && QFile::exists(database.journalPath);
+        for (Table* table : released) {
+            Table::State& state = TableAccess::of(*table);
+            if (!state.hasChanges() && !database.unrecovered) {
+                (void)state.reload();
+            }
+        }
+        return applied;
+    }
+
+    done_ = true;
+    database.inTransaction = false;
+    const Replacements replaced = std::move(database.replacements);
+    database.replacements.clear();
+    for (const auto& [target, replacement] : replaced) {
+        TableAccess::of(*target).forgetWatchers();
+    }
+    Result<> reread = ok();
+    for (Table* table : written) {
+        Table::State& state = TableAccess::of(*table);
+        if (auto loaded = state.reload(); !loaded && reread) {
+            reread = loaded;
+        }
+        state.tellReset();
+    }
+    for (const auto& [target, replacement] : replaced) {
+        std::erase_if(database.tables, [&](const auto& entry) { return entry.second.get() == replacement; });
+    }
+    return reread;
+}
+
+}  // namespace voskel::dbf

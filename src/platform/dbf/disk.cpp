@@ -1,0 +1,154 @@
+#include "platform/dbf/disk.h"
+
+#include <QDir>
+#include <cstdlib>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::dbf::disk {
+namespace {
+
+struct Injection
+{
+    bool active = false;
+    int failAt = 0;
+    int seen = 0;
+    FaultInjection::Mode mode = FaultInjection::Mode::FailOnce;
+    bool fired = false;
+};
+
+Injection injection;
+
+/// Counts one operation; true when the injection makes it fail.
+bool injectedFailure()
+{
+    if (!injection.active) {
+        return false;
+    }
+    ++injection.seen;
+    const bool hit = injection.mode == FaultInjection::Mode::FailFromThenOn ? injection.seen >= injection.failAt
+                                                                            : injection.seen == injection.failAt;
+    if (!hit) {
+        return false;
+    }
+    if (injection.mode == FaultInjection::Mode::EndProcess) {
+        std::_Exit(FaultInjection::endStatus);
+    }
+    injection.fired = true;
+    return true;
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+Result<> injectedError(const QString& what, const QString& path)
+{
+    return fail(u"%1 %2: отказ записи на диск"_s.arg(what, native(path)));
+}
+
+}  // namespace
+
+Result<> openForWriting(QFile& file, const QString& path)
+{
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        return fail(u"Не удалось открыть для записи файл %1: %2"_s.arg(native(path), file.errorString()));
+    }
+    return ok();
+}
+
+Result<> write(QFile& file, qint64 offset, QByteArrayView bytes)
+{
+    if (injectedFailure()) {
+        return injectedError(u"Не удалось записать файл"_s, file.fileName());
+    }
+    if (!file.seek(offset) || file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        return fail(u"Не удалось записать файл %1: %2"_s.arg(native(file.fileName()), file.errorString()));
+    }
+    return ok();
+}
+
+Result<> flush(QFile& file)
+{
+    if (injectedFailure()) {
+        return injectedError(u"Не удалось сохранить на диске файл"_s, file.fileName());
+    }
+    bool flushed = file.flush();
+#ifdef Q_OS_WIN
+    flushed = flushed && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
+#else
+    flushed = flushed && ::fsync(file.handle()) == 0;
+#endif
+    if (!flushed) {
+        return fail(u"Не удалось сохранить на диске файл %1: %2"_s.arg(native(file.fileName()), file.errorString()));
+    }
+    return ok();
+}
+
+Result<> resize(QFile& file, qint64 size)
+{
+    if (injectedFailure()) {
+        return injectedError(u"Не удалось изменить размер файла"_s, file.fileName());
+    }
+    if (!file.resize(size)) {
+        return fail(u"Не удалось изменить размер файла %1: %2"_s.arg(native(file.fileName()), file.errorString()));
+    }
+    return ok();
+}
+
+Result<> remove(const QString& path)
+{
+    if (injectedFailure()) {
+        return injectedError(u"Не удалось удалить файл"_s, path);
+    }
+    QFile file(path);
+    if (!file.remove()) {
+        return fail(u"Не удалось удалить файл %1: %2"_s.arg(native(path), file.errorString()));
+    }
+    return ok();
+}
+
+Result<> flushFolder(const QString& folder)
+{
+    if (injectedFailure()) {
+        return injectedError(u"Не удалось сохранить на диске содержание папки"_s, folder);
+    }
+#ifndef Q_OS_WIN
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const bool flushed = handle >= 0 && ::fsync(handle) == 0;
+    if (handle >= 0) {
+        ::close(handle);
+    }
+    if (!flushed) {
+        return fail(u"Не удалось сохранить на диске содержание папки %1"_s.arg(native(folder)));
+    }
+#endif
+    return ok();
+}
+
+FaultInjection::FaultInjection(int failAt, Mode mode)
+{
+    injection = Injection {true, failAt, 0, mode, false};
+}
+
+FaultInjection::~FaultInjection()
+{
+    injection = Injection {};
+}
+
+bool FaultInjection::fired() const
+{
+    return injection.fired;
+}
+
+}  // namespace voskel::dbf::disk

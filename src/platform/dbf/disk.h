@@ -1,0 +1,47 @@
+#pragma once
+// Every change the table layer makes to files on disk: writes, flushes, size
+// changes and deletions, in one place, so that a
+// test can make the N-th of them fail or stop the process there.
+
+#include "platform/result.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+namespace voskel::dbf::disk {
+
+/// Opens `path` for reading and writing, making it when it is missing.
+[[nodiscard]] Result<> openForWriting(QFile& file, const QString& path);
+/// Writes `bytes` at `offset` of a file opened for writing.
+[[nodiscard]] Result<> write(QFile& file, qint64 offset, QByteArrayView bytes);
+/// Makes what was written to the file durable.
+[[nodiscard]] Result<> flush(QFile& file);
+/// Cuts or extends the file to `size` bytes.
+[[nodiscard]] Result<> resize(QFile& file, qint64 size);
+[[nodiscard]] Result<> remove(const QString& path);
+/// Makes the folder's list of files (made, removed) durable.
+[[nodiscard]] Result<> flushFolder(const QString& folder);
+
+/// For tests: while it lives, the `failAt`-th file operation from its making
+/// (counting from 1) fails with a message, or ends the process at once.
+class FaultInjection
+{
+public:
+    enum class Mode {
+        FailOnce,  ///< that one operation fails, later ones succeed
+        FailFromThenOn,  ///< that one and every later one fail (a full disk)
+        EndProcess,  ///< the process ends there with status `endStatus`, as if killed
+    };
+    static constexpr int endStatus = 77;
+
+    FaultInjection(int failAt, Mode mode);
+    ~FaultInjection();
+    FaultInjection(const FaultInjection&) = delete;
+    FaultInjection& operator=(const FaultInjection&) = delete;
+
+    /// Whether an operation has been failed.
+    [[nodiscard]] bool fired() const;
+};
+
+}  // namespace voskel::dbf::disk

@@ -1,0 +1,315 @@
+#include "platform/dbf/index.h"
+
+#include "platform/dbf/code_page.h"
+#include "platform/dbf/disk.h"
+#include "platform/dbf/table_state.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::dbf {
+namespace {
+
+constexpr quint32 indexMagic = 0x56495831;  // "VIX1"
+
+/// What an index file was written for: the table file's size, time of change
+/// and record count, and the key's fields.
+struct Stamp
+{
+    qint64 fileSize = 0;
+    qint64 modified = 0;
+    quint32 records = 0;
+    QList<QByteArray> fields;
+
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+
+Stamp stampOf(const Table::State& table, const QList<QByteArray>& fields)
+{
+    const QFileInfo file(table.path);
+    QList<QByteArray> upper;
+    for (const QByteArray& field : fields) {
+        upper.append(field.toUpper());
+    }
+    return Stamp {file.size(), file.lastModified().toMSecsSinceEpoch(), table.committedCount, upper};
+}
+
+}  // namespace
+
+struct Index::State final : RecordWatcher
+{
+    Table* table = nullptr;
+    QList<QByteArray> fieldNames;
+    std::vector<int> offsets;
+    std::vector<int> lengths;
+    int keyLength = 0;
+    /// Keys of every record, deleted ones included, keyLength bytes each.
+    QByteArray keys;
+    std::vector<bool> live;
+    std::vector<Rec> order;
+
+    ~State() override
+    {
+        if (table != nullptr) {
+            std::erase(TableAccess::of(*table).watchers, this);
+        }
+    }
+
+    const char* keyOf(Rec record) const { return keys.constData() + qint64(record) * keyLength; }
+
+    bool before(Rec a, Rec b) const
+    {
+        const int compared = std::memcmp(keyOf(a), keyOf(b), static_cast<std::size_t>(keyLength));
+        return compared < 0 || (compared == 0 && a < b);
+    }
+
+    /// Reads the key and the deletion mark of `record` from the table.
+    void readKey(const Table::State& tableState, Rec record)
+    {
+        const char* bytes = tableState.record(record);
+        char* key = keys.data() + qint64(record) * keyLength;
+        for (std::size_t i = 0, at = 0; i < offsets.size(); at += static_cast<std::size_t>(lengths[i]), ++i) {
+            std::memcpy(key + at, bytes + offsets[i], static_cast<std::size_t>(lengths[i]));
+        }
+        if (tableState.codePage != CodePage::Cp1251) {
+            const QByteArray recoded = recodedTo1251(QByteArrayView(key, keyLength), tableState.codePage);
+            std::memcpy(key, recoded.constData(), static_cast<std::size_t>(keyLength));
+        }
+        live[record] = bytes[0] != '*';
+    }
+
+    void readKeys()
+    {
+        const Table::State& tableState = TableAccess::of(*table);
+        keys = QByteArray(qint64(tableState.count) * keyLength, '\0');
+        live.assign(tableState.count, false);
+        for (Rec record = 0; record < tableState.count; ++record) {
+            readKey(tableState, record);
+        }
+    }
+
+    void sortAll()
+    {
+        order.clear();
+        for (Rec record = 0; record < live.size(); ++record) {
+            if (live[record]) {
+                order.push_back(record);
+            }
+        }
+        std::sort(order.begin(), order.end(), [this](Rec a, Rec b) { return before(a, b); });
+    }
+
+    /// Whether a loaded order is exactly the live records in key order.
+    bool proves(const std::vector<Rec>& loaded) const
+    {
+        if (static_cast<std::size_t>(std::count(live.begin(), live.end(), true)) != loaded.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            if (loaded[i] >= live.size() || !live[loaded[i]] || (i > 0 && !before(loaded[i - 1], loaded[i]))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void recordChanged(Rec record) override
+    {
+        const Table::State& tableState = TableAccess::of(*table);
+        if (record >= live.size()) {
+            keys.append(qint64(record + 1 - live.size()) * keyLength, '\0');
+            live.resize(record + 1, false);
+        } else if (live[record]) {
+            const auto at
+                = std::lower_bound(order.begin(), order.end(), record, [this](Rec a, Rec b) { return before(a, b); });
+            if (at != order.end() && *at == record) {
+                order.erase(at);
+            }
+        }
+        readKey(tableState, record);
+        if (live[record]) {
+            order.insert(
+                std::upper_bound(order.begin(), order.end(), record, [this](Rec a, Rec b) { return before(a, b); }),
+                record);
+        }
+    }
+
+    void recordsReset() override
+    {
+        readKeys();
+        sortAll();
+    }
+
+    void tableClosed() override
+    {
+        table = nullptr;
+        order.clear();
+    }
+};
+
+Index::Index(std::unique_ptr<State> state)
+    : state_(std::move(state))
+{
+}
+Index::Index(Index&& other) noexcept = default;
+Index& Index::operator=(Index&& other) noexcept = default;
+Index::~Index() = default;
+
+namespace {
+
+Result<std::unique_ptr<Index::State>> keyedState(Table& table, const QList<QByteArray>& keyFields)
+{
+    auto state = std::make_unique<Index::State>();
+    state->table = &table;
+    state->fieldNames = keyFields;
+    const Table::State& tableState = TableAccess::of(table);
+    for (const QByteArray& name : keyFields) {
+        auto field = table.requireField(name);
+        if (!field) {
+            return tl::unexpected(field.error());
+        }
+        state->offsets.push_back(tableState.offsets[*field]);
+        state->lengths.push_back(tableState.layout[*field].length);
+        state->keyLength += tableState.layout[*field].length;
+    }
+    state->readKeys();
+    return state;
+}
+
+/// The order an index file holds when it was written for `stamp`.
+std::optional<std::vector<Rec>> storedOrder(const QString& path, const Stamp& stamp)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0;
+    Stamp stored;
+    in >> magic >> stored.fileSize >> stored.modified >> stored.records >> stored.fields;
+    if (in.status() != QDataStream::Ok || magic != indexMagic || !(stored == stamp)) {
+        return std::nullopt;
+    }
+    quint32 size = 0;
+    in >> size;
+    if (size > stamp.records) {
+        return std::nullopt;
+    }
+    std::vector<Rec> order(size);
+    for (Rec& record : order) {
+        in >> record;
+    }
+    if (in.status() != QDataStream::Ok) {
+        return std::nullopt;
+    }
+    return order;
+}
+
+}  // namespace
+
+Result<Index> Index::build(Table& table, const QList<QByteArray>& keyFields)
+{
+    auto state = keyedState(table, keyFields);
+    if (!state) {
+        return tl::unexpected(state.error());
+    }
+    (*state)->sortAll();
+    TableAccess::of(table).watchers.push_back(state->get());
+    return Index(std::move(*state));
+}
+
+Result<Index> Index::open(Table& table, const QList<QByteArray>& keyFields, const QString& path)
+{
+    auto state = keyedState(table, keyFields);
+    if (!state) {
+        return tl::unexpected(state.error());
+    }
+    auto loaded = storedOrder(path, stampOf(TableAccess::of(table), keyFields));
+    const bool trusted = loaded && (*state)->proves(*loaded);
+    if (trusted) {
+        (*state)->order = std::move(*loaded);
+    } else {
+        (*state)->sortAll();
+    }
+    TableAccess::of(table).watchers.push_back(state->get());
+    Index index(std::move(*state));
+    if (!trusted) {
+        if (auto saved = index.save(path); !saved) {
+            return tl::unexpected(saved.error());
+        }
+    }
+    return index;
+}
+
+int Index::size() const
+{
+    return static_cast<int>(state_->order.size());
+}
+
+Rec Index::record(int position) const
+{
+    return state_->order[static_cast<std::size_t>(position)];
+}
+
+QByteArray Index::key(int position) const
+{
+    return QByteArray(state_->keyOf(record(position)), state_->keyLength);
+}
+
+std::optional<int> Index::seek(QByteArrayView prefix) const
+{
+    const State& state = *state_;
+    if (prefix.size() > state.keyLength) {
+        return std::nullopt;
+    }
+    const auto length = static_cast<std::size_t>(prefix.size());
+    const auto at = std::lower_bound(state.order.begin(), state.order.end(), prefix,
+        [&](Rec record, QByteArrayView p) { return std::memcmp(state.keyOf(record), p.data(), length) < 0; });
+    if (at == state.order.end() || std::memcmp(state.keyOf(*at), prefix.data(), length) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<int>(at - state.order.begin());
+}
+
+std::optional<int> Index::seek(const QString& prefix) const
+{
+    const auto bytes = encode(prefix, CodePage::Cp1251);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return seek(QByteArrayView(*bytes));
+}
+
+Result<> Index::save(const QString& path) const
+{
+    const State& state = *state_;
+    if (state.table == nullptr) {
+        return fail(u"Индекс %1 не записан: его таблица закрыта."_s.arg(QDir::toNativeSeparators(path)));
+    }
+    const Stamp stamp = stampOf(TableAccess::of(*state.table), state.fieldNames);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << indexMagic << stamp.fileSize << stamp.modified << stamp.records << stamp.fields
+        << quint32(state.order.size());
+    for (const Rec record : state.order) {
+        out << record;
+    }
+    QFile file;
+    if (auto opened = disk::openForWriting(file, path); !opened) {
+        return opened;
+    }
+    if (auto written = disk::write(file, 0, bytes); !written) {
+        return written;
+    }
+    return disk::resize(file, bytes.size());
+}
+
+}  // namespace voskel::dbf

@@ -1,0 +1,43 @@
+#pragma once
+// Changes to several files made all or nothing through a rollback journal: what
+// will be overwritten is saved and made durable first, then the files are
+// written and made durable, and deleting the journal commits.
+
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace voskel::dbf {
+
+/// Bytes to be written at an offset of a file.
+struct Piece
+{
+    qint64 offset = 0;
+    QByteArray bytes;
+};
+
+/// The planned change of one file of the journal's folder.
+struct FileChange
+{
+    QString path;
+    bool remove = false;
+    std::vector<Piece> writes;
+    /// The file's size afterwards, when the change sets it.
+    std::optional<qint64> size;
+};
+
+/// Writes the changes, all or none. With a journal path, a failure or a kill
+/// at any point leaves the files as they were once the journal is rolled back,
+/// which a failure here tries at once; without one (scratch files), a failure
+/// may leave them half written.
+[[nodiscard]] Result<> applyChanges(const std::vector<FileChange>& changes, const QString& journalPath);
+
+/// Puts back what a journal left by an unfinished change saved, then deletes
+/// it. A journal that was not completely written is deleted: no file had been
+/// touched yet. Nothing happens when there is no journal.
+[[nodiscard]] Result<> rollBack(const QString& journalPath);
+
+}  // namespace voskel::dbf

@@ -1,0 +1,885 @@
+#include "platform/dbf/code_page.h"
+#include "platform/dbf/table_state.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::dbf {
+namespace {
+
+constexpr int descriptorSize = 32;
+constexpr char headerEnd = 0x0D;
+constexpr char fileEnd = 0x1A;
+constexpr unsigned char markCp1251 = 0xC9;
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+quint32 littleEndian(const char* bytes, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+}
+
+void putLittleEndian(char* bytes, quint64 value, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+quint32 bigEndian(const uchar* bytes)
+{
+    return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | bytes[3];
+}
+
+QByteArray bigEndianBytes(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<char>((value >> (8 * (3 - i))) & 0xFF);
+    }
+    return bytes;
+}
+
+bool isSupportedVersion(unsigned char version)
+{
+    return version == 0x03 || version == 0x30 || version == 0x31 || version == 0xF5;
+}
+
+/// The width that a field of a fixed-width type must have; 0 when it varies.
+int fixedWidth(FieldType type)
+{
+    switch (type) {
+    case FieldType::Logical:
+        return 1;
+    case FieldType::Integer:
+        return 4;
+    case FieldType::Date:
+    case FieldType::Double:
+    case FieldType::Currency:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+bool isNumberType(FieldType type)
+{
+    return type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Integer
+        || type == FieldType::Double || type == FieldType::Currency;
+}
+
+/// Fields whose blank value is blanks rather than zero bytes.
+bool isBlankedWithSpaces(const Field& field)
+{
+    switch (field.type) {
+    case FieldType::Character:
+    case FieldType::Numeric:
+    case FieldType::Float:
+    case FieldType::Logical:
+    case FieldType::Date:
+        return true;
+    case FieldType::Memo:
+        return field.length != 4;
+    default:
+        return false;
+    }
+}
+
+QString fieldName(const Field& field)
+{
+    return QString::fromLatin1(field.name);
+}
+
+QString damaged(const QString& path, const QString& reason)
+{
+    return u"Таблица %1 повреждена: %2."_s.arg(native(path), reason);
+}
+
+/// The memo file beside a table: the same name with ".fpt", in any letter case.
+QString memoPathOf(const QString& tablePath)
+{
+    const QFileInfo table(tablePath);
+    const QString name = table.completeBaseName() + u".fpt"_s;
+    const QString found = existingFile(table.absolutePath(), name);
+    return found.isEmpty() ? table.dir().filePath(name) : found;
+}
+
+Result<> mapFile(QFile& file, const QString& path, const uchar*& map, qint64& size)
+{
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(u"Не удалось открыть файл %1: %2"_s.arg(native(path), file.errorString()));
+    }
+    size = file.size();
+    map = size > 0 ? file.map(0, size) : nullptr;
+    if (size > 0 && map == nullptr) {
+        return fail(u"Не удалось прочитать файл %1: %2"_s.arg(native(path), file.errorString()));
+    }
+    return ok();
+}
+
+Result<> loadMemo(MemoFile& memo)
+{
+    if (!QFile::exists(memo.path)) {
+        return fail(u"Не найден файл примечаний %1 таблицы с полями примечаний."_s.arg(native(memo.path)));
+    }
+    if (auto mapped = mapFile(memo.file, memo.path, memo.map, memo.size); !mapped) {
+        return mapped;
+    }
+    if (memo.size < 8) {
+        return fail(u"Файл примечаний %1 поврежден: короче заголовка."_s.arg(native(memo.path)));
+    }
+    memo.nextFree = bigEndian(memo.map);
+    memo.blockSize = (quint32(memo.map[6]) << 8) | memo.map[7];
+    if (memo.blockSize == 0) {
+        return fail(u"Файл примечаний %1 поврежден: нулевой размер блока."_s.arg(native(memo.path)));
+    }
+    return ok();
+}
+
+/// Reads the header of the table at `state.path` and maps its file.
+Result<> load(Table::State& state)
+{
+    const QString& path = state.path;
+    if (auto mapped = mapFile(state.file, path, state.map, state.fileSize); !mapped) {
+        return mapped;
+    }
+    if (state.fileSize < descriptorSize + 1) {
+        return fail(damaged(path, u"файл короче заголовка"_s));
+    }
+    const char* bytes = reinterpret_cast<const char*>(state.map);
+    const auto version = static_cast<unsigned char>(bytes[0]);
+    if (!isSupportedVersion(version)) {
+        return fail(u"Таблица %1 неизвестного вида (байт версии 0x%2)."_s.arg(native(path))
+                        .arg(int(version), 2, 16, QChar(u'0')));
+    }
+    state.committedCount = littleEndian(bytes + 4, 4);
+    state.headerLength = static_cast<int>(littleEndian(bytes + 8, 2));
+    state.recordLength = static_cast<int>(littleEndian(bytes + 10, 2));
+    if (state.headerLength < descriptorSize + 1 || state.headerLength > state.fileSize) {
+        return fail(damaged(
+            path, u"длина заголовка %1 не сходится с размером файла %2"_s.arg(state.headerLength).arg(state.fileSize)));
+    }
+    if (state.recordLength < 1) {
+        return fail(damaged(path, u"нулевая длина записи"_s));
+    }
+    state.header = QByteArray(bytes, state.headerLength);
+
+    state.layout.clear();
+    state.offsets.clear();
+    int offset = 1;
+    int position = descriptorSize;
+    for (; position < state.headerLength && bytes[position] != headerEnd; position += descriptorSize) {
+        if (position + descriptorSize > state.headerLength) {
+            return fail(damaged(path, u"описание полей не закончено"_s));
+        }
+        const char* descriptor = bytes + position;
+        Field field;
+        field.name = QByteArray(descriptor, static_cast<int>(qstrnlen(descriptor, 11)));
+        field.type = static_cast<FieldType>(descriptor[11]);
+        field.length = static_cast<unsigned char>(descriptor[16]);
+        field.decimals = static_cast<unsigned char>(descriptor[17]);
+        const int width = fixedWidth(field.type);
+        const bool badMemo = field.type == FieldType::Memo && field.length != 4 && field.length != 10;
+        if (field.length == 0 || (width != 0 && field.length != width) || badMemo) {
+            return fail(damaged(path, u"поле %1 неверной длины %2"_s.arg(fieldName(field)).arg(field.length)));
+        }
+        if (offset + field.length > state.recordLength) {
+            return fail(damaged(path, u"поля не помещаются в запись длиной %1"_s.arg(state.recordLength)));
+        }
+        state.offsets.push_back(offset);
+        offset += field.length;
+        state.layout.push_back(std::move(field));
+    }
+    if (position >= state.headerLength) {
+        return fail(damaged(path, u"нет конца описания полей"_s));
+    }
+    const qint64 needed = state.headerLength + qint64(state.committedCount) * state.recordLength;
+    if (state.fileSize < needed) {
+        return fail(damaged(path,
+            u"заголовок называет %1 записей, а в файле %2 байт вместо %3"_s.arg(state.committedCount)
+                .arg(state.fileSize)
+                .arg(needed)));
+    }
+    const auto mark = static_cast<unsigned char>(bytes[29]);
+    state.codePage = (mark == 0x65 || mark == 0x26) ? CodePage::Cp866 : CodePage::Cp1251;
+    state.count = state.committedCount;
+
+    const bool hasMemo = std::any_of(
+        state.layout.begin(), state.layout.end(), [](const Field& field) { return field.type == FieldType::Memo; });
+    state.memo.reset();
+    if (hasMemo) {
+        state.memo = std::make_unique<MemoFile>();
+        state.memo->path = memoPathOf(path);
+        if (auto memoLoaded = loadMemo(*state.memo); !memoLoaded) {
+            return memoLoaded;
+        }
+    }
+    return ok();
+}
+
+/// Text without trailing blanks and zero bytes.
+QByteArrayView withoutTrailingBlanks(QByteArrayView bytes)
+{
+    qsizetype end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) {
+        --end;
+    }
+    return bytes.first(end);
+}
+
+Decimal decimalOfDouble(double value, int decimals)
+{
+    char text[400];
+    const auto written = decimals > 0
+        ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, std::min(decimals, 18))
+        : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (written.ec != std::errc()) {
+        return {};
+    }
+    const std::string_view digits(text, static_cast<std::size_t>(written.ptr - text));
+    return Decimal::parse(digits).value_or(Decimal());
+}
+
+}  // namespace
+
+QString existingFile(const QString& folder, const QString& fileName)
+{
+    const QDir dir(folder);
+    if (dir.exists(fileName)) {
+        return dir.filePath(fileName);
+    }
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries) {
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) {
+            return dir.filePath(entry);
+        }
+    }
+    return {};
+}
+
+Result<std::unique_ptr<Table::State>> openTableFile(const QString& path)
+{
+    auto state = std::make_unique<Table::State>();
+    state->path = path;
+    if (auto loaded = load(*state); !loaded) {
+        return tl::unexpected(loaded.error());
+    }
+    return state;
+}
+
+Result<std::unique_ptr<Table::State>> newTable(const QString& path, const Layout& layout)
+{
+    auto state = std::make_unique<Table::State>();
+    state->path = path;
+    state->created = true;
+    int offset = 1;
+    for (Field field : layout) {
+        if (const int width = fixedWidth(field.type); width != 0) {
+            field.length = width;
+        }
+        const bool known = field.type == FieldType::Character || isNumberType(field.type)
+            || field.type == FieldType::Logical || field.type == FieldType::Date;
+        const bool nameFits = !field.name.isEmpty() && field.name.size() <= 10;
+        const bool lengthFits = field.length >= 1 && field.length <= 254 && field.decimals < field.length;
+        if (!known || !nameFits || !lengthFits) {
+            return fail(u"Нельзя создать таблицу %1: поле %2 (%3, %4, %5) недопустимо."_s.arg(native(path))
+                            .arg(fieldName(field))
+                            .arg(QChar::fromLatin1(static_cast<char>(field.type)))
+                            .arg(field.length)
+                            .arg(field.decimals));
+        }
+        state->offsets.push_back(offset);
+        offset += field.length;
+        state->layout.push_back(std::move(field));
+    }
+    state->recordLength = offset;
+    state->headerLength = descriptorSize * (1 + static_cast<int>(layout.size())) + 1;
+    QByteArray header(state->headerLength, '\0');
+    header[0] = 0x03;
+    putLittleEndian(header.data() + 8, static_cast<quint64>(state->headerLength), 2);
+    putLittleEndian(header.data() + 10, static_cast<quint64>(state->recordLength), 2);
+    header[29] = static_cast<char>(markCp1251);
+    for (std::size_t i = 0; i < state->layout.size(); ++i) {
+        const Field& field = state->layout[i];
+        char* descriptor = header.data() + descriptorSize * (1 + static_cast<int>(i));
+        std::memcpy(descriptor, field.name.constData(), static_cast<std::size_t>(field.name.size()));
+        descriptor[11] = static_cast<char>(field.type);
+        descriptor[16] = static_cast<char>(field.length);
+        descriptor[17] = static_cast<char>(field.decimals);
+    }
+    header[state->headerLength - 1] = headerEnd;
+    state->header = header;
+    return state;
+}
+
+std::unique_ptr<Table> TableAccess::make(std::unique_ptr<Table::State> state)
+{
+    return std::unique_ptr<Table>(new Table(std::move(state)));
+}
+
+// The state of an open table.
+
+bool Table::State::hasChanges() const
+{
+    return created || count != committedCount || !changed.empty() || (memo && !memo->appended.isEmpty());
+}
+
+const char* Table::State::record(Rec record) const
+{
+    if (!changed.empty()) {
+        if (const auto found = changed.find(record); found != changed.end()) {
+            return found->second.constData();
+        }
+    }
+    return reinterpret_cast<const char*>(map) + headerLength + qint64(record) * recordLength;
+}
+
+char* Table::State::changeableRecord(Rec record)
+{
+    auto [entry, inserted] = changed.try_emplace(record);
+    if (inserted) {
+        entry->second = QByteArray(
+            reinterpret_cast<const char*>(map) + headerLength + qint64(record) * recordLength, recordLength);
+    }
+    return entry->second.data();
+}
+
+void Table::State::tellChanged(Rec record) const
+{
+    for (RecordWatcher* watcher : watchers) {
+        watcher->recordChanged(record);
+    }
+}
+
+void Table::State::tellReset() const
+{
+    for (RecordWatcher* watcher : watchers) {
+        watcher->recordsReset();
+    }
+}
+
+void Table::State::forgetWatchers()
+{
+    for (RecordWatcher* watcher : watchers) {
+        watcher->tableClosed();
+    }
+    watchers.clear();
+}
+
+QByteArray Table::State::blankRecord() const
+{
+    QByteArray blank(recordLength, ' ');
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (!isBlankedWithSpaces(layout[i])) {
+            std::memset(blank.data() + offsets[i], 0, static_cast<std::size_t>(layout[i].length));
+        }
+    }
+    return blank;
+}
+
+QByteArray Table::State::memoBytes(quint32 block) const
+{
+    if (!memo || block == 0) {
+        return {};
+    }
+    const qint64 start = qint64(block) * memo->blockSize;
+    const qint64 committedEnd = qint64(memo->nextFree) * memo->blockSize;
+    const uchar* data = nullptr;
+    qint64 available = 0;
+    if (start >= committedEnd && start - committedEnd < memo->appended.size()) {
+        data = reinterpret_cast<const uchar*>(memo->appended.constData()) + (start - committedEnd);
+        available = memo->appended.size() - (start - committedEnd);
+    } else if (start < memo->size) {
+        data = memo->map + start;
+        available = memo->size - start;
+    }
+    if (available < 8) {
+        return {};
+    }
+    const qint64 length = std::min<qint64>(bigEndian(data + 4), available - 8);
+    return QByteArray(reinterpret_cast<const char*>(data) + 8, length);
+}
+
+void Table::State::release()
+{
+    file.close();
+    map = nullptr;
+    if (memo) {
+        memo->file.close();
+        memo->map = nullptr;
+    }
+}
+
+Result<> Table::State::reload()
+{
+    release();
+    changed.clear();
+    created = false;
+    return load(*this);
+}
+
+QByteArray Table::State::changedHeader() const
+{
+    QByteArray bytes = header;
+    putLittleEndian(bytes.data() + 4, count, 4);
+    const QDate today = QDate::currentDate();
+    bytes[1] = static_cast<char>(today.year() - 1900);
+    bytes[2] = static_cast<char>(today.month());
+    bytes[3] = static_cast<char>(today.day());
+    return bytes;
+}
+
+QByteArray Table::State::wholeFile() const
+{
+    QByteArray bytes;
+    bytes.reserve(headerLength + qint64(count) * recordLength + 1);
+    bytes.append(changedHeader());
+    for (Rec r = 0; r < count; ++r) {
+        bytes.append(record(r), recordLength);
+    }
+    bytes.append(fileEnd);
+    return bytes;
+}
+
+QByteArray Table::State::wholeMemoFile() const
+{
+    const qint64 committedEnd = qint64(memo->nextFree) * memo->blockSize;
+    QByteArray bytes(reinterpret_cast<const char*>(memo->map), std::min(memo->size, committedEnd));
+    bytes.append(committedEnd - bytes.size(), '\0');
+    bytes.append(memo->appended);
+    bytes.replace(0, 4, bigEndianBytes(static_cast<quint32>(bytes.size() / memo->blockSize)));
+    return bytes;
+}
+
+std::vector<FileChange> Table::State::plannedChanges() const
+{
+    std::vector<FileChange> changes;
+    if (!hasChanges()) {
+        return changes;
+    }
+    if (created) {
+        const QByteArray bytes = wholeFile();
+        changes.push_back(FileChange {path, false, {Piece {0, bytes}}, bytes.size()});
+        return changes;
+    }
+    FileChange table {path, false, {}, std::nullopt};
+    table.writes.push_back(Piece {0, changedHeader().left(descriptorSize)});
+    std::vector<Rec> records;
+    records.reserve(changed.size());
+    for (const auto& entry : changed) {
+        records.push_back(entry.first);
+    }
+    std::sort(records.begin(), records.end());
+    for (std::size_t i = 0; i < records.size();) {
+        Piece run {headerLength + qint64(records[i]) * recordLength, {}};
+        std::size_t j = i;
+        do {
+            run.bytes.append(changed.at(records[j]));
+            ++j;
+        } while (j < records.size() && records[j] == records[j - 1] + 1);
+        table.writes.push_back(std::move(run));
+        i = j;
+    }
+    if (count != committedCount) {
+        const qint64 end = headerLength + qint64(count) * recordLength;
+        table.writes.push_back(Piece {end, QByteArray(1, fileEnd)});
+        table.size = end + 1;
+    }
+    changes.push_back(std::move(table));
+    if (memo && !memo->appended.isEmpty()) {
+        const quint32 nextFree = memo->nextFree + static_cast<quint32>(memo->appended.size() / memo->blockSize);
+        changes.push_back(FileChange {memo->path, false,
+            {Piece {0, bigEndianBytes(nextFree)}, Piece {qint64(memo->nextFree) * memo->blockSize, memo->appended}},
+            std::nullopt});
+    }
+    return changes;
+}
+
+// The table.
+
+Table::Table(std::unique_ptr<State> state)
+    : state_(std::move(state))
+{
+}
+
+Table::~Table()
+{
+    state_->forgetWatchers();
+}
+
+const QString& Table::path() const
+{
+    return state_->path;
+}
+
+const Layout& Table::layout() const
+{
+    return state_->layout;
+}
+
+CodePage Table::codePage() const
+{
+    return state_->codePage;
+}
+
+std::optional<int> Table::fieldIndex(QByteArrayView name) const
+{
+    for (std::size_t i = 0; i < state_->layout.size(); ++i) {
+        const QByteArray& field = state_->layout[i].name;
+        if (field.size() == name.size() && qstrnicmp(field.constData(), name.data(), field.size()) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+Result<int> Table::requireField(QByteArrayView name) const
+{
+    if (const auto index = fieldIndex(name)) {
+        return *index;
+    }
+    return fail(u"В таблице %1 нет поля %2."_s.arg(native(state_->path), QString::fromLatin1(name)));
+}
+
+Rec Table::recordCount() const
+{
+    return state_->count;
+}
+
+bool Table::isDeleted(Rec record) const
+{
+    Q_ASSERT(record < state_->count);
+    return state_->record(record)[0] == '*';
+}
+
+QByteArray Table::raw(Rec record, int field) const
+{
+    Q_ASSERT(record < state_->count);
+    return QByteArray(state_->record(record) + state_->offsets[field], state_->layout[field].length);
+}
+
+QString Table::text(Rec record, int field) const
+{
+    Q_ASSERT(record < state_->count);
+    const Field& layout = state_->layout[field];
+    const QByteArrayView stored(state_->record(record) + state_->offsets[field], layout.length);
+    if (layout.type != FieldType::Memo) {
+        return decode(withoutTrailingBlanks(stored), state_->codePage);
+    }
+    const quint32 block = layout.length == 4
+        ? littleEndian(stored.data(), 4)
+        : static_cast<quint32>(Decimal::parse(std::string_view(stored.data(), 10)).value_or(Decimal()).units());
+    return decode(withoutTrailingBlanks(state_->memoBytes(block)), state_->codePage);
+}
+
+Decimal Table::number(Rec record, int field) const
+{
+    Q_ASSERT(record < state_->count);
+    const Field& layout = state_->layout[field];
+    const char* stored = state_->record(record) + state_->offsets[field];
+    switch (layout.type) {
+    case FieldType::Numeric:
+    case FieldType::Float:
+        return Decimal::parse(std::string_view(stored, static_cast<std::size_t>(layout.length))).value_or(Decimal());
+    case FieldType::Integer:
+        return Decimal::whole(static_cast<std::int32_t>(littleEndian(stored, 4)));
+    case FieldType::Currency: {
+        std::int64_t units = 0;
+        std::memcpy(&units, stored, 8);
+        return Decimal(qFromLittleEndian(units), 4);
+    }
+    case FieldType::Double: {
+        double value = 0;
+        std::memcpy(&value, stored, 8);
+        return decimalOfDouble(qFromLittleEndian(value), layout.decimals);
+    }
+    default:
+        return {};
+    }
+}
+
+bool Table::logical(Rec record, int field) const
+{
+    Q_ASSERT(record < state_->count);
+    if (state_->layout[field].type != FieldType::Logical) {
+        return false;
+    }
+    const char stored = state_->record(record)[state_->offsets[field]];
+    return stored == 'T' || stored == 't' || stored == 'Y' || stored == 'y';
+}
+
+QDate Table::date(Rec record, int field) const
+{
+    Q_ASSERT(record < state_->count);
+    if (state_->layout[field].type != FieldType::Date) {
+        return {};
+    }
+    const QByteArray stored(state_->record(record) + state_->offsets[field], 8);
+    return QDate::fromString(QString::fromLatin1(stored), u"yyyyMMdd"_s);
+}
+
+namespace {
+
+QString fieldOf(const Table::State& state, int field)
+{
+    return u"поле %1 таблицы %2"_s.arg(fieldName(state.layout[field]), native(state.path));
+}
+
+Result<> wrongType(const Table::State& state, int field, const QString& wanted)
+{
+    return fail(u"Нельзя записать %1 в %2 типа %3."_s.arg(wanted, fieldOf(state, field))
+                    .arg(QChar::fromLatin1(static_cast<char>(state.layout[field].type))));
+}
+
+/// The text of a number as an N or F field of `field`'s width holds it, or nothing.
+std::optional<QByteArray> numberText(Decimal value, const Field& field)
+{
+    const Decimal exact = value.rounded(field.decimals);
+    if (exact.scale() != field.decimals) {
+        return std::nullopt;
+    }
+    QByteArray text = QByteArray::fromStdString(exact.toString(field.decimals));
+    if (text.size() > field.length) {
+        // "0.5" reads the same as ".5": a zero before the point is the only thing that may go.
+        const qsizetype zero = text.startsWith('-') ? 1 : 0;
+        if (text.mid(zero, 2) == "0.") {
+            text.remove(zero, 1);
+        }
+    }
+    if (text.size() > field.length) {
+        return std::nullopt;
+    }
+    return QByteArray(field.length - text.size(), ' ') + text;
+}
+
+/// The stored bytes of a number in `field`, or nothing when it does not fit.
+std::optional<QByteArray> numberBytes(Decimal value, const Field& field)
+{
+    switch (field.type) {
+    case FieldType::Numeric:
+    case FieldType::Float:
+        return numberText(value, field);
+    case FieldType::Integer: {
+        const Decimal whole = value.rounded(0);
+        if (whole.scale() != 0 || whole.units() < std::numeric_limits<std::int32_t>::min()
+            || whole.units() > std::numeric_limits<std::int32_t>::max()) {
+            return std::nullopt;
+        }
+        QByteArray bytes(4, '\0');
+        putLittleEndian(bytes.data(), static_cast<quint64>(whole.units()), 4);
+        return bytes;
+    }
+    case FieldType::Currency: {
+        const auto units = value.rounded(4).rescaled(4);
+        if (!units || units->scale() != 4) {
+            return std::nullopt;
+        }
+        QByteArray bytes(8, '\0');
+        putLittleEndian(bytes.data(), static_cast<quint64>(units->units()), 8);
+        return bytes;
+    }
+    case FieldType::Double: {
+        const double number = value.toDouble();
+        quint64 bits = 0;
+        std::memcpy(&bits, &number, 8);
+        QByteArray bytes(8, '\0');
+        putLittleEndian(bytes.data(), bits, 8);
+        return bytes;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Result<> Table::setText(Rec record, int field, const QString& value)
+{
+    Q_ASSERT(record < state_->count);
+    State& state = *state_;
+    const Field& layout = state.layout[field];
+    if (layout.type != FieldType::Character && layout.type != FieldType::Memo) {
+        return wrongType(state, field, u"текст"_s);
+    }
+    qsizetype end = value.size();
+    while (end > 0 && value[end - 1] == u' ') {
+        --end;
+    }
+    const QString text = value.left(end);
+    const auto bytes = encode(text, state.codePage);
+    if (!bytes) {
+        return fail(u"Знака «%1» нет в кодовой странице %2: %3 не может хранить «%4»."_s
+                        .arg(firstUnencodable(text, state.codePage).value_or(QChar()))
+                        .arg(state.codePage == CodePage::Cp866 ? 866 : 1251)
+                        .arg(fieldOf(state, field), text));
+    }
+    if (layout.type == FieldType::Character) {
+        if (bytes->size() > layout.length) {
+            return fail(
+                u"Текст «%1» длиннее, чем %2 (%3 знаков)."_s.arg(text, fieldOf(state, field)).arg(layout.length));
+        }
+        char* stored = state.changeableRecord(record) + state.offsets[field];
+        std::memset(stored, ' ', static_cast<std::size_t>(layout.length));
+        std::memcpy(stored, bytes->constData(), static_cast<std::size_t>(bytes->size()));
+        state.tellChanged(record);
+        return ok();
+    }
+
+    MemoFile& memo = *state.memo;
+    quint32 block = 0;
+    if (!bytes->isEmpty()) {
+        block = memo.nextFree + static_cast<quint32>(memo.appended.size() / memo.blockSize);
+        QByteArray entry = bigEndianBytes(1) + bigEndianBytes(static_cast<quint32>(bytes->size())) + *bytes;
+        const qsizetype padding = (memo.blockSize - entry.size() % memo.blockSize) % memo.blockSize;
+        memo.appended.append(entry).append(padding, '\0');
+    }
+    char* stored = state.changeableRecord(record) + state.offsets[field];
+    if (layout.length == 4) {
+        putLittleEndian(stored, block, 4);
+    } else {
+        const QByteArray digits = block == 0 ? QByteArray() : QByteArray::number(block);
+        std::memset(stored, ' ', 10);
+        std::memcpy(stored + 10 - digits.size(), digits.constData(), static_cast<std::size_t>(digits.size()));
+    }
+    state.tellChanged(record);
+    return ok();
+}
+
+Result<> Table::setNumber(Rec record, int field, Decimal value)
+{
+    Q_ASSERT(record < state_->count);
+    const Field& layout = state_->layout[field];
+    if (!isNumberType(layout.type)) {
+        return wrongType(*state_, field, u"число"_s);
+    }
+    const auto bytes = numberBytes(value, layout);
+    if (!bytes) {
+        return fail(u"Число %1 не помещается в %2 (%3 знаков, %4 после точки)."_s
+                        .arg(QString::fromStdString(value.toString()), fieldOf(*state_, field))
+                        .arg(layout.length)
+                        .arg(layout.decimals));
+    }
+    std::memcpy(state_->changeableRecord(record) + state_->offsets[field], bytes->constData(),
+        static_cast<std::size_t>(layout.length));
+    state_->tellChanged(record);
+    return ok();
+}
+
+Result<> Table::setLogical(Rec record, int field, bool value)
+{
+    Q_ASSERT(record < state_->count);
+    if (state_->layout[field].type != FieldType::Logical) {
+        return wrongType(*state_, field, u"логическое значение"_s);
+    }
+    state_->changeableRecord(record)[state_->offsets[field]] = value ? 'T' : 'F';
+    state_->tellChanged(record);
+    return ok();
+}
+
+Result<> Table::setDate(Rec record, int field, QDate value)
+{
+    Q_ASSERT(record < state_->count);
+    if (state_->layout[field].type != FieldType::Date) {
+        return wrongType(*state_, field, u"дату"_s);
+    }
+    QByteArray stored(8, ' ');
+    if (!value.isNull()) {
+        if (!value.isValid() || value.year() < 1 || value.year() > 9999) {
+            return fail(u"Дата %1 не помещается в %2."_s.arg(value.toString(Qt::ISODate), fieldOf(*state_, field)));
+        }
+        stored = QString::asprintf("%04d%02d%02d", value.year(), value.month(), value.day()).toLatin1();
+    }
+    std::memcpy(state_->changeableRecord(record) + state_->offsets[field], stored.constData(), 8);
+    state_->tellChanged(record);
+    return ok();
+}
+
+Result<> Table::setRaw(Rec record, int field, const QByteArray& bytes)
+{
+    Q_ASSERT(record < state_->count);
+    const Field& layout = state_->layout[field];
+    if (bytes.size() != layout.length) {
+        return fail(u"Нельзя записать %1 байт в %2 длиной %3."_s.arg(bytes.size())
+                        .arg(fieldOf(*state_, field))
+                        .arg(layout.length));
+    }
+    std::memcpy(state_->changeableRecord(record) + state_->offsets[field], bytes.constData(),
+        static_cast<std::size_t>(layout.length));
+    state_->tellChanged(record);
+    return ok();
+}
+
+Result<Rec> Table::append()
+{
+    if (state_->count == std::numeric_limits<Rec>::max()) {
+        return fail(u"В таблице %1 нет места для новой записи."_s.arg(native(state_->path)));
+    }
+    const Rec record = state_->count++;
+    state_->changed[record] = state_->blankRecord();
+    state_->tellChanged(record);
+    return record;
+}
+
+void Table::setDeleted(Rec record, bool deleted)
+{
+    Q_ASSERT(record < state_->count);
+    if (isDeleted(record) == deleted) {
+        return;
+    }
+    state_->changeableRecord(record)[0] = deleted ? '*' : ' ';
+    state_->tellChanged(record);
+}
+
+Result<> Table::zap()
+{
+    if (state_->count == 0) {
+        return ok();
+    }
+    state_->changed.clear();
+    state_->count = 0;
+    state_->tellReset();
+    return ok();
+}
+
+Result<> Table::pack()
+{
+    State& state = *state_;
+    Rec kept = 0;
+    for (Rec record = 0; record < state.count; ++record) {
+        if (state.record(record)[0] == '*') {
+            continue;
+        }
+        // Records before the first deleted one stay where they are.
+        if (kept != record) {
+            QByteArray moved(state.record(record), state.recordLength);
+            state.changed[kept] = std::move(moved);
+        }
+        ++kept;
+    }
+    if (kept == state.count) {
+        return ok();
+    }
+    for (Rec record = kept; record < state.count; ++record) {
+        state.changed.erase(record);
+    }
+    state.count = kept;
+    state.tellReset();
+    return ok();
+}
+
+}  // namespace voskel::dbf

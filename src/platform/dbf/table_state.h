@@ -1,0 +1,129 @@
+#pragma once
+// Inside the table layer: what an open table and its database hold. Not for
+// use outside src/platform/dbf.
+
+#include "platform/dbf/database.h"
+#include "platform/dbf/journal.h"
+#include "platform/dbf/table.h"
+
+#include <QFile>
+#include <map>
+#include <unordered_map>
+
+namespace voskel::dbf {
+
+/// Told of every change to a table's records, so that an order keeps up.
+class RecordWatcher
+{
+public:
+    virtual ~RecordWatcher() = default;
+    virtual void recordChanged(Rec record) = 0;
+    /// Records were renumbered or dropped (pack, zap, a dropped transaction).
+    virtual void recordsReset() = 0;
+    virtual void tableClosed() = 0;
+};
+
+/// The memo file (.fpt) of a table with memo fields.
+struct MemoFile
+{
+    QString path;
+    QFile file;
+    const uchar* map = nullptr;
+    qint64 size = 0;
+    quint32 blockSize = 64;
+    /// The first free block as the file says.
+    quint32 nextFree = 0;
+    /// Blocks written by the transaction in progress, from nextFree on.
+    QByteArray appended;
+};
+
+struct Table::State
+{
+    QString path;
+    QByteArray header;  ///< as the file holds it, field descriptors included
+    Layout layout;
+    std::vector<int> offsets;  ///< of each field within a record
+    CodePage codePage = CodePage::Cp1251;
+    int headerLength = 0;
+    int recordLength = 1;
+    Rec committedCount = 0;  ///< records in the file
+    Rec count = 0;  ///< records with the transaction's changes
+    /// Made by Database::create: written whole at commit.
+    bool created = false;
+    QFile file;
+    const uchar* map = nullptr;
+    qint64 fileSize = 0;
+    /// Records changed or appended by the transaction in progress. Every
+    /// record from the first one a pack moved or a zap removed is here.
+    std::unordered_map<Rec, QByteArray> changed;
+    std::unique_ptr<MemoFile> memo;
+    std::vector<RecordWatcher*> watchers;
+
+    [[nodiscard]] bool hasChanges() const;
+    [[nodiscard]] const char* record(Rec record) const;
+    /// The record's bytes for changing; watchers are told after the change.
+    [[nodiscard]] char* changeableRecord(Rec record);
+    void tellChanged(Rec record) const;
+    void tellReset() const;
+    /// The table now has another layout: orders over it end.
+    void forgetWatchers();
+    /// A blank record: blanks, binary fields zero.
+    [[nodiscard]] QByteArray blankRecord() const;
+    /// The memo text of a block; empty for block 0.
+    [[nodiscard]] QByteArray memoBytes(quint32 block) const;
+
+    /// Drops the changes of the transaction and reads the file again.
+    [[nodiscard]] Result<> reload();
+    /// Closes the file so that it can be written, cut or deleted.
+    void release();
+    /// The planned writes of the transaction's changes: the table file, then
+    /// its memo file.
+    [[nodiscard]] std::vector<FileChange> plannedChanges() const;
+    /// The header as it will be after the transaction: count and date of change.
+    [[nodiscard]] QByteArray changedHeader() const;
+    /// The whole table file as it will be after the transaction.
+    [[nodiscard]] QByteArray wholeFile() const;
+    /// The whole memo file as it will be after the transaction.
+    [[nodiscard]] QByteArray wholeMemoFile() const;
+};
+
+/// The path of `fileName` in `folder` whatever its letter case; empty when there is none.
+[[nodiscard]] QString existingFile(const QString& folder, const QString& fileName);
+
+/// Reads a table file's header and maps the file; a damaged table is a failure
+/// that names it.
+[[nodiscard]] Result<std::unique_ptr<Table::State>> openTableFile(const QString& path);
+/// A new table of `layout` (version 0x03, code page 1251 marked 0xC9), not yet on disk.
+[[nodiscard]] Result<std::unique_ptr<Table::State>> newTable(const QString& path, const Layout& layout);
+
+/// The way from the layer's other parts into a table.
+struct TableAccess
+{
+    static Table::State& of(Table& table) { return *table.state_; }
+    static const Table::State& of(const Table& table) { return *table.state_; }
+    static std::unique_ptr<Table> make(std::unique_ptr<Table::State> state);
+    static void replaceState(Table& table, std::unique_ptr<Table::State> state) { table.state_ = std::move(state); }
+};
+
+struct Database::State
+{
+    QString folder;
+    /// Empty for a scratch folder, written without a journal.
+    QString journalPath;
+    /// Open tables by their lower-case name.
+    std::map<QString, std::unique_ptr<Table>> tables;
+    /// Tables made in a transaction that was dropped: kept, empty, so that
+    /// pointers to them stay valid until the database closes.
+    std::vector<std::unique_ptr<Table>> dropped;
+    /// Tables whose file takes the content of another table at commit.
+    std::vector<std::pair<Table*, Table*>> replacements;
+    bool inTransaction = false;
+    /// A commit failed and so did putting the files back: they are half
+    /// written until the journal is rolled back, so nothing may read them.
+    bool unrecovered = false;
+
+    /// A failure while the files wait for their journal to be rolled back.
+    [[nodiscard]] Result<> usable() const;
+};
+
+}  // namespace voskel::dbf

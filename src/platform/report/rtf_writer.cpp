@@ -1,0 +1,163 @@
+#include "platform/report/rtf_writer.h"
+
+#include "platform/report/page_geometry.h"
+
+#include <QStringEncoder>
+#include <cmath>
+
+namespace voskel::report {
+namespace {
+
+/// Inner space between a cell's rule and its text: 1 mm.
+constexpr int CellPaddingTwips = 57;
+/// A thin rule: 0.5 pt.
+constexpr char ThinRule[] = "\\brdrs\\brdrw10";
+
+QByteArray number(int value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray halfPoints(double pt)
+{
+    return number(static_cast<int>(std::lround(pt * 2)));
+}
+
+QByteArray alignment(Align align)
+{
+    switch (align) {
+    case Align::Center:
+        return "\\qc";
+    case Align::Right:
+        return "\\qr";
+    case Align::Justify:
+        return "\\qj";
+    case Align::Default:
+    case Align::Left:
+        break;
+    }
+    return "\\ql";
+}
+
+QByteArray fontControls(const RtfFont& font)
+{
+    QByteArray out = "\\f0\\fs" + halfPoints(font.sizePt);
+    if (font.bold) {
+        out += "\\b";
+    }
+    if (font.italic) {
+        out += "\\i";
+    }
+    return out + ' ';
+}
+
+/// The code page 1251 byte that old readers show in place of a \uN escape.
+QByteArray fallback(QChar c)
+{
+    static QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
+    const QByteArray encoded = encoder.encode(QStringView(&c, 1));
+    if (encoded.size() != 1 || encoded[0] == '\x1a' || static_cast<unsigned char>(encoded[0]) < 0x80) {
+        return "?";
+    }
+    return "\\'" + QByteArray::number(static_cast<unsigned char>(encoded[0]), 16);
+}
+
+}  // namespace
+
+QByteArray escapeRtf(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t code = c.unicode();
+        if (code == u'\\' || code == u'{' || code == u'}') {
+            out += '\\';
+            out += static_cast<char>(code);
+        } else if (code == u'\r') {
+            if (i + 1 == text.size() || text[i + 1] != u'\n') {
+                out += RtfLineBreak;
+            }
+        } else if (code == u'\n') {
+            out += RtfLineBreak;
+        } else if (code == u'\t') {
+            out += "\\tab ";
+        } else if (code < 0x20 || code == 0x7f) {
+            continue;
+        } else if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else {
+            out += "\\u" + QByteArray::number(static_cast<qint16>(code)) + fallback(c);
+        }
+    }
+    return out;
+}
+
+RtfWriter::RtfWriter(const PageSetup& page, double fontSizePt)
+{
+    const double widthMm = page.landscape ? PaperHeightMm : PaperWidthMm;
+    const double heightMm = page.landscape ? PaperWidthMm : PaperHeightMm;
+    const QByteArray size = "\\paperw" + number(twips(widthMm)) + "\\paperh" + number(twips(heightMm));
+    const QByteArray margins = "\\margl" + number(twips(page.leftMm)) + "\\margr" + number(twips(page.rightMm))
+        + "\\margt" + number(twips(page.topMm)) + "\\margb" + number(twips(page.bottomMm));
+    const QByteArray sectionMargins = "\\marglsxn" + number(twips(page.leftMm)) + "\\margrsxn"
+        + number(twips(page.rightMm)) + "\\margtsxn" + number(twips(page.topMm)) + "\\margbsxn"
+        + number(twips(page.bottomMm));
+    out_ = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\\uc1\n"
+           "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset204 Times New Roman;}}\n";
+    out_ += size + margins + (page.landscape ? "\\landscape" : "") + "\\widowctrl\\fs" + halfPoints(fontSizePt) + '\n';
+    out_ += "\\sectd" + QByteArray(page.landscape ? "\\lndscpsxn" : "") + "\\pgwsxn" + number(twips(widthMm))
+        + "\\pghsxn" + number(twips(heightMm)) + sectionMargins + '\n';
+}
+
+void RtfWriter::paragraph(
+    const QByteArray& content, Align align, const RtfFont& paragraphFont, double spaceBeforePt, double spaceAfterPt)
+{
+    out_ += "\\pard\\plain" + alignment(align) + "\\sb" + number(static_cast<int>(std::lround(spaceBeforePt * 20)))
+        + "\\sa" + number(static_cast<int>(std::lround(spaceAfterPt * 20))) + fontControls(paragraphFont) + content
+        + "\\par\n";
+}
+
+void RtfWriter::row(const std::vector<RtfCell>& cells, bool heading)
+{
+    const QByteArray padding = number(CellPaddingTwips);
+    out_ += "\\trowd\\trgaph" + padding + "\\trleft-" + padding + "\\trqc" + (heading ? "\\trhdr" : "") + "\\trpaddl"
+        + padding + "\\trpaddr" + padding + "\\trpaddfl3\\trpaddfr3\n";
+    for (const RtfCell& cell : cells) {
+        if (cell.merge == VerticalMerge::First) {
+            out_ += "\\clvmgf";
+        } else if (cell.merge == VerticalMerge::Continued) {
+            out_ += "\\clvmrg";
+        }
+        out_ += cell.alignBottom ? "\\clvertalb" : "\\clvertalc";
+        if (cell.rules == CellRules::All) {
+            for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}) {
+                out_ += QByteArray(side) + ThinRule;
+            }
+        } else if (cell.rules == CellRules::Bottom) {
+            out_ += QByteArray("\\clbrdrb") + ThinRule;
+        }
+        out_ += "\\cellx" + number(cell.rightTwips) + '\n';
+    }
+    for (const RtfCell& cell : cells) {
+        out_ += "\\pard\\intbl\\plain" + alignment(cell.align) + fontControls(cell.font) + cell.content + "\\cell\n";
+    }
+    out_ += "\\row\n";
+}
+
+void RtfWriter::endTable()
+{
+    out_ += "\\pard\\plain\\sb0\\sa0\\fs4\\par\n";
+}
+
+void RtfWriter::pageBreak()
+{
+    out_ += "\\pard\\plain\\sb0\\sa0\\fs4\\page\\par\n";
+}
+
+QByteArray RtfWriter::finish()
+{
+    return out_ + "}\n";
+}
+
+}  // namespace voskel::report

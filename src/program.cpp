@@ -1,0 +1,271 @@
+#include "program.h"
+
+#include "platform/archiver.h"
+#include "platform/dbf/database.h"
+#include "shell/backup.h"
+#include "shell/bank_program_settings.h"
+#include "shell/exit.h"
+#include "shell/integrity.h"
+#include "shell/passwords.h"
+#include "shell/registration.h"
+#include "shell/service_tables.h"
+#include "shell/table_upgrade.h"
+#include "shell/windows/information_windows.h"
+#include "shell/windows/integrity_check_window.h"
+#include "shell/windows/main_window.h"
+#include "shell/windows/password_windows.h"
+#include "shell/windows/registration_windows.h"
+#include "shell/windows/restore_window.h"
+#include "shell/windows/settings_window.h"
+#include "shell/year_list.h"
+#include "ui/message_box.h"
+#include "ui/wait_window.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel {
+namespace {
+
+/// A failure told as a message box: what failed, then why.
+void tellFailure(const QString& what, const Error& error)
+{
+    ui::SayOk({what, u" "_s, error.message});
+}
+
+/// Runs archiver work off the window's thread behind a notice, so the screen keeps painting.
+template <class Work> auto whilePleaseWait(const QString& caption, Work work)
+{
+    decltype(work()) outcome;
+    ui::WaitWindow notice(caption, u"Пожалуйста,   подождите!"_s);
+    ui::runWhileShowing(notice, [&] { outcome = work(); });
+    return outcome;
+}
+
+}  // namespace
+
+Program::Program(ProgramFolder folder)
+    : folder_(std::move(folder))
+    , settings_(folder_.settingsFile())
+{
+}
+
+Program::~Program() = default;
+
+bool Program::start()
+{
+    auto lock = ProgramFolderLock::take(folder_);
+    if (!lock) {
+        ui::SayOk({lock.error().message});
+        return false;
+    }
+    lock_.emplace(std::move(*lock));
+    if (auto recovered = shell::recoverInterruptedRestore(folder_); !recovered) {
+        tellFailure(u"Не удалось завершить прерванное восстановление данных."_s, recovered.error());
+    }
+
+    openBank();
+    upgradeTables();
+    checkIntegrity();
+    (void)emptyFolder(folder_.scratchFolder());
+    if (!login()) {
+        return false;
+    }
+    return registerInstallation();
+}
+
+void Program::openBank()
+{
+    auto bank = dbf::Database::open(folder_.dataFolder());
+    if (bank) {
+        bank_ = std::move(*bank);
+    } else {
+        context_.gM11 = true;
+        tellFailure(u"Нарушена целостность базы данных !"_s, bank.error());
+    }
+}
+
+void Program::upgradeTables()
+{
+    if (!bank_) {
+        return;
+    }
+    auto upgraded = shell::upgradeTables(*bank_);
+    if (!upgraded) {
+        tellFailure(u"Обновление информационных файлов НЕ проведено!"_s, upgraded.error());
+    } else if (*upgraded) {
+        ui::SayOk({u"Обновление информационных файлов успешно завершено!"_s});
+    }
+}
+
+void Program::checkIntegrity()
+{
+    if (!bank_) {
+        return;
+    }
+    shell::IntegrityFinding finding;
+    Result<> reindexed;
+    shell::runIntegrityCheckWindow([&] {
+        finding = shell::checkIntegrity(*bank_);
+        if (!finding.failed) {
+            reindexed = shell::reindexBank(*bank_);
+        }
+    });
+    if (finding.failed) {
+        context_.gM11 = true;
+        ui::SayOk(finding.message);
+    } else if (!reindexed) {
+        context_.gM11 = true;
+        tellFailure(u"Нарушена целостность базы данных !"_s, reindexed.error());
+    }
+}
+
+bool Program::login()
+{
+    if (!bank_) {
+        return true;
+    }
+    auto password = shell::stampServiceTable(*bank_);
+    if (!password) {
+        // A damaged serv has failed the integrity check: the restore is still offered.
+        tellFailure(u"Не удалось записать версию программы."_s, password.error());
+        context_.gM11 = true;
+        return true;
+    }
+    if (password->trimmed().isEmpty()) {
+        return true;
+    }
+    const QString entry = shell::askLoginPassword();
+    if (shell::matchesPassword(entry, *password) || shell::matchesAdministratorPassword(settings_, entry)) {
+        return true;
+    }
+    ui::SayOk({u"Неверный пароль! В доступе отказано!"_s});
+    return false;
+}
+
+bool Program::registerInstallation()
+{
+    context_.iDate = QDate::currentDate();
+    context_.idates = context_.iDate.toString(u"yyyyMMdd"_s);
+    context_.gnCurrYear = context_.iDate.year();
+    context_.gnYearW = QString::number(context_.gnCurrYear - 1);
+    if (!bank_) {
+        return true;
+    }
+    auto stored = shell::readRegistration(*bank_);
+    if (!stored) {
+        tellFailure(u"Не удалось прочитать регистрацию программы."_s, stored.error());
+        return true;
+    }
+    shell::Registration registration;
+    if (*stored) {
+        registration = **stored;
+    } else {
+        auto subjects = shell::federationSubjects(*bank_);
+        if (!subjects) {
+            tellFailure(u"Не удалось прочитать справочник субъектов РФ."_s, subjects.error());
+            return false;
+        }
+        QList<shell::RegionEntry> regions;
+        for (const shell::FederationSubject& subject : *subjects) {
+            regions.push_back({subject.code, subject.name});
+        }
+        const std::optional<shell::RegionEntry> region = shell::chooseRegion(regions);
+        if (!region) {
+            ui::SayOk({u"Регистрация программы прервана пользователем!"_s});
+            return false;
+        }
+        const int department = shell::askDepartment(region->code, region->name);
+        registration = {region->code, u"%1"_s.arg(department, 2, 10, QChar(u'0')), region->name,
+            shell::installationCode(region->code, department)};
+        if (auto saved = shell::storeRegistration(*bank_, registration); !saved) {
+            tellFailure(u"Регистрация программы НЕ сохранена!"_s, saved.error());
+            return false;
+        }
+    }
+    context_.gcCodT = registration.regionCode.trimmed();
+    context_.name_ter = registration.regionName.trimmed();
+    context_.CodDist = registration.department.trimmed();
+    context_.gcCodPr = registration.installationCode;
+    if (!context_.gM11) {
+        if (auto completed = shell::completeYearList(*bank_, context_.gnCurrYear); !completed) {
+            tellFailure(u"Не удалось дополнить список годов."_s, completed.error());
+        }
+    }
+    return true;
+}
+
+int Program::run()
+{
+    shell::MenuActions actions;
+    actions.makeBackup = [this] { makeBackup(); };
+    actions.restoreBackup = [this] { shell::showRestoreWindow([this] { restoreBackup(); }); };
+    actions.askQuestion = [] { shell::showQuestionWindow(); };
+    actions.exit = [this] { exit(); };
+    actions.about = [this] { shell::showAbout(context_.name_ter, context_.gcCodPr); };
+    actions.programSettings = [this] { showSettings(); };
+    context_.Str_NewO.clear();
+    context_.LcorInf = false;
+    window_ = std::make_unique<shell::MainWindow>(actions, context_.gM11);
+    window_->showMaximized();
+    return loop_.exec();
+}
+
+void Program::makeBackup()
+{
+    if (!ui::SayYN({u"Создать резервную копию базы данных?"_s})) {
+        return;
+    }
+    auto archive = whilePleaseWait(u"Создание резервной копии базы данных"_s, [this]() -> Result<QString> {
+        auto archiver = Archiver::find(folder_.root());
+        return archiver ? shell::makeBackup(folder_, *archiver) : Result<QString>(failure(archiver));
+    });
+    if (!archive) {
+        tellFailure(u"Резервная копия базы данных НЕ создана!"_s, archive.error());
+        return;
+    }
+    ui::SayOk({u"Резервная копия базы данных с полным именем:"_s, u" "_s, *archive, u" "_s, u"успешно создана!"_s});
+}
+
+void Program::restoreBackup()
+{
+    if (!ui::SayYN({u"Восстановить базу данных из резервной копии?"_s, u" "_s,
+            u"Текущая информация при этом будет УТЕРЕНА!"_s})) {
+        return;
+    }
+    const QString archive = shell::findManualBackup(folder_);
+    if (archive.isEmpty()) {
+        ui::SayOk({u"Восстановление информации НЕВОЗМОЖНО! "_s, u" "_s, u"Отсутствует  резервная   копия."_s});
+        return;
+    }
+    bank_.reset();  // every table closed while the data folder is replaced
+    Result<> restored = whilePleaseWait(u"Восстановление данных из резервной копии БД"_s, [&]() -> Result<> {
+        auto archiver = Archiver::find(folder_.root());
+        return archiver ? shell::restoreBackup(folder_, *archiver, archive) : Result<>(failure(archiver));
+    });
+    openBank();
+    if (!restored) {
+        tellFailure(u"Восстановление информации НЕ проведено!"_s, restored.error());
+        return;
+    }
+    ui::SayOk({u"Восстановление информации УСПЕШНО проведено!"_s});
+    exit();
+}
+
+void Program::showSettings()
+{
+    shell::BankProgramSettings settings(*bank_, settings_);
+    shell::showProgramSettings(settings);
+}
+
+void Program::exit()
+{
+    const std::optional<Result<QString>> archive
+        = whilePleaseWait(u"Выход"_s, [this] { return shell::finishRun(folder_, bank_.get(), context_); });
+    if (archive) {
+        ui::SayOk(shell::dailyArchiveMessage(*archive));
+    }
+    window_->hide();
+    loop_.quit();
+}
+
+}  // namespace voskel

@@ -1,0 +1,168 @@
+#include "shell/backup.h"
+
+#include "platform/archiver.h"
+#include "platform/dbf/database.h"
+#include "platform/program_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::shell {
+namespace {
+
+const QStringList backupMembers = {u"dbf/*.dbf"_s, u"dbf/*.fpt"_s, u"dbf/*.sab"_s};
+const auto manualBackupName = u"Arch_Q7.7z"_s;
+
+/// The data folder being built by a restore, and the one it replaces.
+QString incomingDataFolder(const ProgramFolder& folder)
+{
+    return QDir(folder.root()).filePath(u"dbf.restoring"_s);
+}
+
+QString outgoingDataFolder(const ProgramFolder& folder)
+{
+    return QDir(folder.root()).filePath(u"dbf.replaced"_s);
+}
+
+Result<> copyInto(const QString& source, const QString& target)
+{
+    if (!QFile::copy(source, target)) {
+        return fail(u"Не удалось скопировать файл %1 в %2"_s.arg(nativePath(source), nativePath(target)));
+    }
+    return ok();
+}
+
+/// Fills `incoming` with the restored files and every other file of the data
+/// folder except indexes, backups of tables and the journal.
+Result<> assembleDataFolder(const QString& current, const QList<TakenMember>& restored, const QString& incoming)
+{
+    QSet<QString> restoredNames;
+    for (const TakenMember& member : restored) {
+        const QString name = QFileInfo(member.stagedPath).fileName();
+        restoredNames.insert(name.toLower());
+        if (!QFile::rename(member.stagedPath, QDir(incoming).filePath(name))) {
+            return fail(u"Не удалось перенести файл %1"_s.arg(nativePath(member.stagedPath)));
+        }
+    }
+    const QFileInfoList present = QDir(current).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : present) {
+        const QString lower = file.fileName().toLower();
+        if (restoredNames.contains(lower) || lower.endsWith(u".idx"_s) || lower.endsWith(u".bak"_s)) {
+            continue;
+        }
+        if (auto copied = copyInto(file.filePath(), QDir(incoming).filePath(file.fileName())); !copied) {
+            return copied;
+        }
+    }
+    return ok();
+}
+
+Result<> checkTablesOpen(const QString& staging, const QList<TakenMember>& restored)
+{
+    auto tables = dbf::Database::openScratch(staging);
+    if (!tables) {
+        return failure(tables);
+    }
+    for (const TakenMember& member : restored) {
+        if (member.stagedPath.endsWith(u".dbf"_s, Qt::CaseInsensitive)) {
+            if (auto table = (*tables)->table(QFileInfo(member.stagedPath).fileName()); !table) {
+                return failure(table);
+            }
+        }
+    }
+    return ok();
+}
+
+}  // namespace
+
+Result<QString> makeBackup(const ProgramFolder& folder, const Archiver& archiver)
+{
+    const QString archive = QDir(folder.archiveFolder()).filePath(manualBackupName);
+    if (auto made = archiver.create(archive, folder.root(), backupMembers); !made) {
+        return failure(made);
+    }
+    return nativePath(archive);
+}
+
+Result<QString> writeDailyArchive(const ProgramFolder& folder, const Archiver& archiver, const QString& idates)
+{
+    const QString archive = QDir(folder.archiveFolder()).filePath(idates.right(6) + u".7z"_s);
+    if (auto made = archiver.create(archive, folder.root(), backupMembers); !made) {
+        return failure(made);
+    }
+    return nativePath(archive);
+}
+
+QString findManualBackup(const ProgramFolder& folder)
+{
+    const QFileInfoList files = QDir(folder.archiveFolder()).entryInfoList(QDir::Files, QDir::Time);
+    for (const QFileInfo& file : files) {
+        if (file.fileName().compare(manualBackupName, Qt::CaseInsensitive) == 0) {
+            return file.filePath();  // the newest first
+        }
+    }
+    return {};
+}
+
+Result<> restoreBackup(const ProgramFolder& folder, const Archiver& archiver, const QString& archive)
+{
+    const QString staging = QDir(folder.scratchFolder()).filePath(u"restore"_s);
+    const QString incoming = incomingDataFolder(folder);
+    const QString outgoing = outgoingDataFolder(folder);
+    for (const QString& leftover : {staging, incoming, outgoing}) {
+        QDir(leftover).removeRecursively();
+    }
+    if (!QDir().mkpath(staging) || !QDir().mkpath(incoming)) {
+        return fail(u"Не удалось создать папку %1"_s.arg(nativePath(incoming)));
+    }
+    auto restore = [&]() -> Result<> {
+        auto taken = archiver.extractSafely(archive, {u"dbf"_s, {u".dbf"_s, u".fpt"_s, u".sab"_s}}, staging);
+        if (!taken) {
+            return failure(taken);
+        }
+        if (taken->isEmpty()) {
+            return fail(u"В резервной копии %1 нет таблиц базы данных"_s.arg(nativePath(archive)));
+        }
+        if (auto opened = checkTablesOpen(staging, *taken); !opened) {
+            return opened;
+        }
+        const QString current = folder.dataFolder();
+        if (auto assembled = assembleDataFolder(current, *taken, incoming); !assembled) {
+            return assembled;
+        }
+        // The swap: a kill between the two renames is finished by recoverInterruptedRestore.
+        if (QDir(current).exists() && !QDir().rename(current, outgoing)) {
+            return fail(u"Не удалось заменить папку %1"_s.arg(nativePath(current)));
+        }
+        if (!QDir().rename(incoming, current)) {
+            QDir().rename(outgoing, current);
+            return fail(u"Не удалось заменить папку %1"_s.arg(nativePath(current)));
+        }
+        QDir(outgoing).removeRecursively();
+        return ok();
+    };
+    Result<> restored = restore();
+    QDir(staging).removeRecursively();
+    QDir(incoming).removeRecursively();
+    return restored;
+}
+
+Result<> recoverInterruptedRestore(const ProgramFolder& folder)
+{
+    const QString current = folder.dataFolder();
+    const QString outgoing = outgoingDataFolder(folder);
+    if (QDir(outgoing).exists()) {
+        if (QDir(current).exists()) {
+            QDir(outgoing).removeRecursively();
+        } else if (!QDir().rename(outgoing, current)) {
+            return fail(u"Не удалось вернуть папку %1"_s.arg(nativePath(current)));
+        }
+    }
+    QDir(incomingDataFolder(folder)).removeRecursively();
+    return ok();
+}
+
+}  // namespace voskel::shell

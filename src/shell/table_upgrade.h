@@ -1,0 +1,20 @@
+#pragma once
+// The upgrade of tables that an update ships in a new structure: an empty
+// table under the table's name with "n" added takes over the old records.
+
+#include "platform/result.h"
+
+namespace voskel::dbf {
+class Database;
+}
+
+namespace voskel::shell {
+
+/// Makes every upgrade file found the new table, carrying the old table's
+/// records field by field; each table is replaced in one step, or stays with
+/// its upgrade file as it was when a value does not fit or a file does not
+/// open. An upgrade file whose table is missing is left for a later start.
+/// Gives whether any table was upgraded.
+[[nodiscard]] Result<bool> upgradeTables(dbf::Database& bank);
+
+}  // namespace voskel::shell

@@ -1,0 +1,23 @@
+#pragma once
+// The one way the program shows a modal window: with an event loop of its own, so
+// that a window hiding while its child is shown does not count as closed.
+
+class QDialog;
+class QWidget;
+
+namespace voskel::ui {
+
+/// What the window that was in front does while another is shown over it.
+enum class Owner {
+    HidesWhileShown,  ///< a screen opening a screen: hidden, and shown again afterwards
+    StaysShown,  ///< a message box or a wait notice over a screen
+};
+
+/// Shows `window` modally until it finishes (accept, reject, done) or is destroyed,
+/// and gives back its result; hiding it does not end the wait.
+int runModal(QDialog& window, Owner owner = Owner::HidesWhileShown);
+
+/// The window the runner shows in front at present, or the active window when it shows none.
+[[nodiscard]] QWidget* frontWindow();
+
+}  // namespace voskel::ui

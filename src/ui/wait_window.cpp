@@ -1,0 +1,37 @@
+#include "ui/wait_window.h"
+
+#include "ui/modal_runner.h"
+#include "ui/widgets.h"
+
+#include <QLabel>
+#include <QThread>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace voskel::ui {
+
+WaitWindow::WaitWindow(const QString& caption, const QString& text)
+    : Window(caption, Closing::ByButtonsOnly)
+{
+    QLabel* label = plainLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    label->setFont(font);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(48, 32, 48, 32);
+    layout->addWidget(label);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void runWhileShowing(QDialog& window, const std::function<void()>& work)
+{
+    std::unique_ptr<QThread> worker(QThread::create(work));
+    QObject::connect(worker.get(), &QThread::finished, &window, [&window] { window.accept(); });
+    worker->start();
+    runModal(window, Owner::StaysShown);
+    worker->wait();
+}
+
+}  // namespace voskel::ui

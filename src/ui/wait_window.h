@@ -1,0 +1,22 @@
+#pragma once
+// A notice shown while work runs, painted all the while.
+
+#include "ui/window.h"
+
+#include <functional>
+
+namespace voskel::ui {
+
+/// A window with one line of text and no controls; the user cannot close it.
+class WaitWindow : public Window
+{
+public:
+    WaitWindow(const QString& caption, const QString& text);
+};
+
+/// Shows `window` while `work` runs on a worker thread, so that the window keeps
+/// painting, and closes it when the work is done. `work` touches no widget and shows
+/// no message: whatever it has to tell, its caller tells afterwards.
+void runWhileShowing(QDialog& window, const std::function<void()>& work);
+
+}  // namespace voskel::ui

@@ -1,0 +1,164 @@
+#include "ui/widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::ui {
+
+namespace {
+
+/// The look of an entry: its password character and whether it draws an insertion point.
+class EntryStyle : public QProxyStyle
+{
+public:
+    bool stars = false;
+    bool insertionPoint = true;
+
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter && stars) {
+            return QChar(u'*').unicode();
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TextCursorWidth && !insertionPoint) {
+            return 0;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+/// Gives an entry a new look made from its present one; the entry reads its
+/// password character only when its style is set.
+void restyle(QLineEdit& entry, const std::function<void(EntryStyle&)>& change)
+{
+    auto* present = dynamic_cast<EntryStyle*>(entry.style());
+    auto* style = new EntryStyle;
+    if (present) {
+        style->stars = present->stars;
+        style->insertionPoint = present->insertionPoint;
+    }
+    change(*style);
+    style->setParent(&entry);
+    entry.setStyle(style);
+    delete present;
+}
+
+/// Draws the shown tab's caption black and underlined, the others grey.
+class TabCaptionStyle : public QProxyStyle
+{
+public:
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        if (element != CE_TabBarTabLabel || !tab) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const bool shown = tab->state & State_Selected;
+        const QColor colour = shown ? QColor(Qt::black) : QColor(100, 100, 100);
+        QStyleOptionTab caption(*tab);
+        caption.palette.setColor(QPalette::WindowText, colour);
+        caption.palette.setColor(QPalette::ButtonText, colour);
+        painter->save();
+        QFont font = painter->font();
+        font.setUnderline(shown);
+        painter->setFont(font);
+        QProxyStyle::drawControl(element, &caption, painter, widget);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+QString spokenCaption(const QString& caption)
+{
+    QString spoken = caption;
+    spoken.remove(u'&');
+    bool spacedOut = spoken.size() > 2;
+    for (qsizetype i = 1; i < spoken.size(); i += 2) {
+        spacedOut = spacedOut && spoken[i] == u' ';
+    }
+    if (spacedOut) {
+        spoken.remove(u' ');
+    }
+    return spoken.trimmed();
+}
+
+QPushButton* pushButton(const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setAccessibleName(spokenCaption(caption));
+    return button;
+}
+
+QPushButton* exitButton(QWidget* parent)
+{
+    return pushButton(u"В ы &х о д"_s, parent);
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setAccessibleName(text.simplified());
+    return label;
+}
+
+QLabel* plainParagraph(const QString& text, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLineEdit* shownValue(const QString& value, const QString& accessibleName, QWidget* parent)
+{
+    auto* box = new QLineEdit(value, parent);
+    box->setReadOnly(true);
+    box->setAccessibleName(accessibleName);
+    box->setCursorPosition(0);
+    return box;
+}
+
+QLineEdit* passwordEntry(const QString& accessibleName, QWidget* parent)
+{
+    auto* entry = new QLineEdit(parent);
+    entry->setAccessibleName(accessibleName);
+    restyle(*entry, [](EntryStyle& style) { style.stars = true; });
+    entry->setEchoMode(QLineEdit::Password);
+    return entry;
+}
+
+void hideInsertionPoint(QLineEdit& box)
+{
+    restyle(box, [](EntryStyle& style) { style.insertionPoint = false; });
+}
+
+QTabWidget* pageTabs(QWidget* parent)
+{
+    auto* tabs = new QTabWidget(parent);
+    QTabBar* bar = tabs->tabBar();
+    auto* style = new TabCaptionStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
+    bar->setPalette(bar->style()->standardPalette());
+    return tabs;
+}
+
+}  // namespace voskel::ui

@@ -1,0 +1,67 @@
+#include "ui/window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace voskel::ui {
+
+Window::Window(const QString& caption, Closing closing)
+    : closing_(closing)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closing == Closing::AlsoByEscOrCloseBox) {
+        flags |= Qt::WindowCloseButtonHint;
+    }
+    setWindowFlags(flags);
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+}
+
+void Window::setEnterButton(QPushButton* button)
+{
+    enterButton_ = button;
+}
+
+void Window::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // QDialog makes its first button the default when shown; only the Enter button may be.
+    if (visible) {
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            button->setDefault(button == enterButton_);
+        }
+    }
+}
+
+void Window::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier
+        || (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (enterButton_ && enterButton_->isVisible() && enterButton_->isEnabled()) {
+            enterButton_->click();
+        }
+        event->accept();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Escape) {
+        if (closing_ == Closing::AlsoByEscOrCloseBox) {
+            reject();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    if (closing_ == Closing::AlsoByEscOrCloseBox) {
+        QDialog::closeEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace voskel::ui

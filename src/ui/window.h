@@ -1,0 +1,40 @@
+#pragma once
+// The base of the program's modal windows: what may close them and what Enter does.
+
+#include <QDialog>
+#include <QPointer>
+
+class QPushButton;
+
+namespace voskel::ui {
+
+/// How the user may close a window besides its own buttons.
+enum class Closing {
+    ByButtonsOnly,  ///< no close box, and Esc does nothing
+    AlsoByEscOrCloseBox,  ///< Esc and the close box close it, as a rejection
+};
+
+/// A modal window without minimise and maximise boxes. Enter clicks the button that
+/// has the focus, or else the window's Enter button when it names one; it never
+/// presses some other first button behind the user's back.
+class Window : public QDialog
+{
+public:
+    Window(const QString& caption, Closing closing);
+
+    /// The button Enter clicks while the focus is on a control that does not take Enter itself.
+    void setEnterButton(QPushButton* button);
+
+    /// Shows or hides the window; shown, only its Enter button is marked as the default.
+    void setVisible(bool visible) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Closing closing_;
+    QPointer<QPushButton> enterButton_;
+};
+
+}  // namespace voskel::ui

@@ -1,0 +1,213 @@
+// A change of several tables is written wholly or not at all: the N-th file
+// operation fails, or the process ends there, for every N until it commits.
+
+#include "dbf_support.h"
+#include "platform/dbf/append_records.h"
+#include "platform/dbf/disk.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace voskel::dbf::test {
+namespace {
+
+using disk::FaultInjection;
+using Files = std::map<QString, QByteArray>;
+
+const Layout formLayout
+    = {{"YEAR", FieldType::Character, 4, 0}, {"COD", FieldType::Character, 12, 0}, {"PP", FieldType::Numeric, 8, 0}};
+
+void fillForm(Table& table, Rec records)
+{
+    for (Rec i = 0; i < records; ++i) {
+        const Rec record = take(table.append());
+        take(table.setText(record, 0, u"2023"_s));
+        take(table.setText(record, 1, u"77m%1p0001"_s.arg(i, 4, 10, QChar(u'0'))));
+        take(table.setNumber(record, 2, Decimal::whole(i)));
+    }
+}
+
+/// A data folder of two form tables and a table with memos from another program.
+void makeBank(const QString& folder)
+{
+    auto database = take(Database::open(folder));
+    Transaction change(*database);
+    fillForm(*take(database->create(u"Dos3_1"_s, formLayout)), 40);
+    fillForm(*take(database->create(u"ALL_ORG2"_s, formLayout)), 3);
+    take(change.commit());
+    const auto made = python(uR"(
+import dbf, sys, os
+os.chdir(sys.argv[1])
+t = dbf.Table('notes.dbf', 'cod C(12); note M', dbf_type='vfp', codepage='cp1251')
+t.open(dbf.READ_WRITE)
+t.append(('77m001p00001', 'Первое примечание'))
+t.close()
+)"_s,
+        {folder});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+}
+
+/// One change touching every kind of file: records changed, deleted, packed
+/// and appended, a memo written, a table made, a table replaced by a wider one.
+void changeBank(Database& database)
+{
+    Table* form = take(database.table(u"dos3_1"_s));
+    take(form->setNumber(3, 2, Decimal::whole(-3)));
+    take(form->setNumber(30, 2, Decimal::whole(3000)));
+    form->setDeleted(5, true);
+    take(form->pack());
+    fillForm(*form, 2);
+    fillForm(*take(database.table(u"all_org2"_s)), 3);
+    Table* notes = take(database.table(u"notes"_s));
+    take(notes->setText(0, 1, u"Второе, более длинное примечание к организации"_s));
+    take(notes->setText(take(notes->append()), 1, u"Третье"_s));
+    fillForm(*take(database.create(u"fresh"_s, formLayout)), 2);
+    Layout wider = formLayout;
+    wider.push_back({"NAME", FieldType::Character, 40, 0});
+    Table* upgraded = take(database.create(u"All_Orgn"_s, wider));
+    take(appendRecords(*upgraded, *take(database.table(u"All_Org2"_s))));
+    take(database.replace(u"All_Org2"_s, *upgraded));
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
+    }
+}
+
+class DbfTransaction : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeBank(pristine.path());
+        before = snapshot(pristine.path());
+        voskel::test::TempFolder work;
+        copyFolder(pristine.path(), work.path());
+        auto database = take(Database::open(work.path()));
+        Transaction change(*database);
+        changeBank(*database);
+        take(change.commit());
+        after = snapshot(work.path());
+        ASSERT_NE(before, after);
+    }
+
+    voskel::test::TempFolder pristine;
+    Files before;
+    Files after;
+};
+
+TEST_F(DbfTransaction, FailingAnyWriteLeavesEveryTableAsBefore)
+{
+    for (const auto mode : {FaultInjection::Mode::FailOnce, FaultInjection::Mode::FailFromThenOn}) {
+        bool committed = false;
+        for (int failAt = 1; !committed && failAt < 200; ++failAt) {
+            SCOPED_TRACE(failAt);
+            voskel::test::TempFolder work;
+            copyFolder(pristine.path(), work.path());
+            auto database = take(Database::open(work.path()));
+            Result<> result;
+            bool fired = false;
+            {
+                Transaction change(*database);
+                changeBank(*database);
+                FaultInjection injection(failAt, mode);
+                result = change.commit();
+                fired = injection.fired();
+            }
+            if (!fired) {
+                ASSERT_TRUE(result) << result.error().message.toStdString();
+                EXPECT_EQ(snapshot(work.path()), after);
+                committed = true;
+                continue;
+            }
+            ASSERT_FALSE(result) << "a failed write was reported as success";
+            EXPECT_EQ(take(database->table(u"Dos3_1"_s))->recordCount(), 40u);
+            EXPECT_EQ(take(database->table(u"notes"_s))->text(0, 1), u"Первое примечание"_s);
+            database.reset();
+            database = take(Database::open(work.path()));
+            EXPECT_EQ(snapshot(work.path()), before);
+        }
+        EXPECT_TRUE(committed);
+    }
+}
+
+TEST_F(DbfTransaction, KilledAnywhereTheNextOpenFindsBeforeOrAfter)
+{
+    bool committed = false;
+    for (int killAt = 1; !committed && killAt < 200; ++killAt) {
+        SCOPED_TRACE(killAt);
+        voskel::test::TempFolder work;
+        copyFolder(pristine.path(), work.path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto database = Database::open(work.path());
+            Transaction change(**database);
+            changeBank(**database);
+            FaultInjection injection(killAt, FaultInjection::Mode::EndProcess);
+            std::_Exit(change.commit() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int exit = WEXITSTATUS(status);
+        ASSERT_TRUE(exit == 0 || exit == FaultInjection::endStatus) << exit;
+        committed = exit == 0;
+        auto database = take(Database::open(work.path()));
+        const Files found = snapshot(work.path());
+        if (committed) {
+            EXPECT_EQ(found, after);
+        } else {
+            EXPECT_TRUE(found == before || found == after);
+        }
+    }
+    EXPECT_TRUE(committed);
+}
+
+TEST(DbfJournal, HoldsOnlyWhatTheChangeOverwritesAndIsRolledBackAtOpen)
+{
+    voskel::test::TempFolder folder;
+    {
+        auto database = take(Database::open(folder.path()));
+        Transaction change(*database);
+        fillForm(*take(database->create(u"big"_s, formLayout)), 5000);
+        take(change.commit());
+    }
+    const Files before = snapshot(folder.path());
+    const QString journal = folder.path() + u"/changes.jnl"_s;
+    // The disk stays full until the program ends, once the table has been half written.
+    for (int failAt = 1; snapshot(folder.path()).at(u"big.dbf"_s) == before.at(u"big.dbf"_s); ++failAt) {
+        ASSERT_LT(failAt, 20) << "the table was never written";
+        auto database = take(Database::open(folder.path()));
+        FaultInjection fullDisk(failAt, FaultInjection::Mode::FailFromThenOn);
+        Transaction change(*database);
+        take(take(database->table(u"big"_s))->setNumber(4321, 2, Decimal::whole(7)));
+        EXPECT_FALSE(change.commit());
+    }
+    ASSERT_TRUE(QFile::exists(journal));
+    EXPECT_LT(QFileInfo(journal).size(), 1000);
+    EXPECT_GT(before.at(u"big.dbf"_s).size(), 100000);
+
+    auto database = take(Database::open(folder.path()));
+    EXPECT_EQ(snapshot(folder.path()), before);
+    EXPECT_EQ(take(database->table(u"big"_s))->number(4321, 2), Decimal::whole(4321));
+}
+
+TEST(DbfScratch, ScratchTablesAreWrittenWithoutAJournal)
+{
+    voskel::test::TempFolder folder;
+    auto scratch = take(Database::openScratch(folder.path()));
+    Transaction change(*scratch);
+    fillForm(*take(scratch->create(u"wrk01"_s, formLayout)), 3);
+    // Writing the table, making it durable and listing it in the folder: a
+    // journal would add three operations before these.
+    FaultInjection injection(4, FaultInjection::Mode::FailOnce);
+    take(change.commit());
+    EXPECT_FALSE(injection.fired());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {u"wrk01.dbf"_s});
+}
+
+}  // namespace
+}  // namespace voskel::dbf::test

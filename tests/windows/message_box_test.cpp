@@ -1,0 +1,85 @@
+// Message boxes: the scripted answers check each text, and the real boxes look as
+// the program's dialogue needs.
+
+#include "ui/message_box.h"
+#include "ui/modal_runner.h"
+#include "windows/dialogue.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace voskel;
+
+TEST(ScriptedAnswers, CheckEachTextAndGiveTheScriptedAnswer)
+{
+    test::Dialogue dialogue({
+        ui::expectQuestion({u"Создать резервную копию базы данных?"_s}, true),
+        ui::expectQuestion({u"Восстановить?"_s, u" "_s, u"Текущая информация при этом будет УТЕРЕНА!"_s}, false),
+        ui::expectNotice({u"Нарушена целостность базы данных !"_s, QString(), u"Отсутствует файл: dbf/a.dbf"_s}),
+    });
+    EXPECT_TRUE(ui::SayYN({u"Создать резервную копию базы данных?"_s}));
+    EXPECT_FALSE(ui::SayYN({u"Восстановить?"_s, u" "_s, u"Текущая информация при этом будет УТЕРЕНА!"_s}));
+    ui::SayOk({u"Нарушена целостность базы данных !"_s, QString(), u"Отсутствует файл: dbf/a.dbf"_s});
+}
+
+TEST(ScriptedAnswers, RecordAndReportEveryMismatch)
+{
+    struct Case
+    {
+        const char* what;
+        QList<ui::ScriptStep> steps;
+        std::function<void()> program;
+    };
+    const QList<Case> cases {
+        {"other text", {ui::expectNotice({u"Нет совпадения!"_s})}, [] { ui::SayOk({u"Нет  совпадения!"_s}); }},
+        {"other lines", {ui::expectNotice({u"a"_s, u"b"_s})}, [] { ui::SayOk({u"a\nb"_s}); }},
+        {"question for notice", {ui::expectNotice({u"a"_s})}, [] { EXPECT_FALSE(ui::SayYN({u"a"_s})); }},
+        {"unexpected question", {}, [] { EXPECT_FALSE(ui::SayYN({u"Удалить?"_s})); }},
+        {"unexpected window", {},
+            [] {
+                QDialog window;
+                EXPECT_EQ(ui::runModal(window), QDialog::Rejected);
+            }},
+    };
+    for (const Case& c : cases) {
+        QStringList reported;
+        ui::ScriptedAnswers script(c.steps, [&](const QString& mismatch) { reported.append(mismatch); });
+        c.program();
+        EXPECT_EQ(script.mismatches().size(), 1) << c.what;
+        EXPECT_EQ(reported, script.mismatches()) << c.what;
+        EXPECT_EQ(script.stepsLeft(), 0) << c.what;
+    }
+}
+
+TEST(MessageBoxes, QuestionShowsPlainTextUnderTheTitleWithYesAsDefault)
+{
+    for (const auto& [key, answer] : {std::pair {Qt::Key_Return, true}, std::pair {Qt::Key_Escape, false}}) {
+        test::Dialogue dialogue({ui::expectWindow([key = key](QDialog& window) {
+            auto& box = dynamic_cast<QMessageBox&>(window);
+            EXPECT_EQ(box.windowTitle(), u" В Н И М А Н И Е "_s);
+            EXPECT_EQ(box.text(), u"Организация <b>Заря</b>\n\nудалить?"_s);
+            EXPECT_EQ(box.textFormat(), Qt::PlainText);
+            EXPECT_EQ(box.icon(), QMessageBox::Question);
+            ASSERT_EQ(box.buttons().size(), 2);
+            EXPECT_EQ(box.defaultButton()->text(), u"&Да"_s);
+            EXPECT_EQ(box.button(QMessageBox::No)->text(), u"&Нет"_s);
+            QTest::keyClick(&box, key);
+        })});
+        EXPECT_EQ(ui::SayYN({u"Организация <b>Заря</b>"_s, QString(), u"удалить?"_s}), answer);
+    }
+}
+
+TEST(MessageBoxes, NoticeIsAWarningWithOneOkButton)
+{
+    test::Dialogue dialogue({ui::expectWindow([](QDialog& window) {
+        auto& box = dynamic_cast<QMessageBox&>(window);
+        EXPECT_EQ(box.windowTitle(), u" В Н И М А Н И Е "_s);
+        EXPECT_EQ(box.text(), u"Регистрация программы прервана пользователем!"_s);
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        ASSERT_EQ(box.buttons().size(), 1);
+        EXPECT_EQ(box.buttons().first()->text(), u"ОК"_s);
+        QTest::keyClick(&box, Qt::Key_Return);
+    })});
+    ui::SayOk({u"Регистрация программы прервана пользователем!"_s});
+}
