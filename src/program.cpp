@@ -165,11 +165,7 @@ bool Program::registerInstallation()
             tellFailure(u"Не удалось прочитать справочник субъектов РФ."_s, subjects.error());
             return false;
         }
-        QList<shell::RegionEntry> regions;
-        for (const shell::FederationSubject& subject : *subjects) {
-            regions.push_back({subject.code, subject.name});
-        }
-        const std::optional<shell::RegionEntry> region = shell::chooseRegion(regions);
+        const std::optional<shell::FederationSubject> region = shell::chooseRegion(*subjects);
         if (!region) {
             ui::SayOk({u"Регистрация программы прервана пользователем!"_s});
             return false;

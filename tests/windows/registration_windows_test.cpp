@@ -10,7 +10,7 @@ using namespace voskel;
 
 namespace {
 
-const QList<shell::RegionEntry> regions {
+const std::vector<shell::FederationSubject> regions {
     {u"01"_s, u"Адыгея"_s},
     {u"77"_s, u"Москва"_s},
     {u"78"_s, u"Санкт-Петербург <b>"_s},
@@ -61,7 +61,7 @@ TEST(RegionChoiceWindow, ConfirmsTheCurrentRowOrCancels)
     };
     for (const Case& c : cases) {
         test::Dialogue dialogue({ui::expectWindow(c.action)});
-        const std::optional<shell::RegionEntry> chosen = shell::chooseRegion(regions);
+        const std::optional<shell::FederationSubject> chosen = shell::chooseRegion(regions);
         ASSERT_EQ(chosen.has_value(), c.row.has_value()) << c.how;
         if (chosen) {
             EXPECT_EQ(chosen->code, regions[*c.row].code) << c.how;

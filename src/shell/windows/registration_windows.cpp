@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::shell {
 
-RegionChoiceWindow::RegionChoiceWindow(const QList<RegionEntry>& regions)
+RegionChoiceWindow::RegionChoiceWindow(const std::vector<FederationSubject>& regions)
     : Window(u"Регистрация программы (1-й этап)"_s, ui::Closing::ByButtonsOnly)
     , regions_(regions)
     , grid_(new QTableWidget(int(regions.size()), 2))
@@ -29,11 +29,11 @@ RegionChoiceWindow::RegionChoiceWindow(const QList<RegionEntry>& regions)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setTabKeyNavigation(false);
-    for (int row = 0; row < regions.size(); ++row) {
-        auto* code = new QTableWidgetItem(regions[row].code);
+    for (int row = 0; row < int(regions.size()); ++row) {
+        auto* code = new QTableWidgetItem(regions[std::size_t(row)].code);
         code->setFlags(Qt::ItemIsEnabled);
         grid_->setItem(row, 0, code);
-        auto* name = new QTableWidgetItem(regions[row].name);
+        auto* name = new QTableWidgetItem(regions[std::size_t(row)].name);
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid_->setItem(row, 1, name);
     }
@@ -42,7 +42,7 @@ RegionChoiceWindow::RegionChoiceWindow(const QList<RegionEntry>& regions)
     const int rowHeight = grid_->fontMetrics().height() + 6;
     grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
     grid_->setMinimumSize(grid_->fontMetrics().averageCharWidth() * 70, rowHeight * 20);
-    if (!regions.isEmpty()) {
+    if (!regions.empty()) {
         grid_->setCurrentCell(0, 1);
     }
 
@@ -71,13 +71,13 @@ RegionChoiceWindow::RegionChoiceWindow(const QList<RegionEntry>& regions)
     grid_->setFocus();
 }
 
-std::optional<RegionEntry> RegionChoiceWindow::chosen() const
+std::optional<FederationSubject> RegionChoiceWindow::chosen() const
 {
     const int row = grid_->currentRow();
-    if (result() != Accepted || row < 0 || row >= regions_.size()) {
+    if (result() != Accepted || row < 0 || row >= int(regions_.size())) {
         return std::nullopt;
     }
-    return regions_[row];
+    return regions_[std::size_t(row)];
 }
 
 DepartmentSpinner::DepartmentSpinner(QWidget* parent)
@@ -150,7 +150,7 @@ DepartmentWindow::DepartmentWindow(const QString& regionCode, const QString& reg
     spinner_->setFocus();
 }
 
-std::optional<RegionEntry> chooseRegion(const QList<RegionEntry>& regions)
+std::optional<FederationSubject> chooseRegion(const std::vector<FederationSubject>& regions)
 {
     RegionChoiceWindow window(regions);
     ui::runModal(window);

@@ -1,6 +1,7 @@
 #pragma once
 // Reg_St1 and Reg_St2: the first run's choice of region and department.
 
+#include "shell/registration.h"
 #include "ui/window.h"
 
 #include <QList>
@@ -12,23 +13,16 @@ class QTableWidget;
 
 namespace voskel::shell {
 
-/// A row of SRF: a subject or structure of the Federation.
-struct RegionEntry
-{
-    QString code;  ///< ind_t, as stored
-    QString name;  ///< name_t, as stored
-};
-
 /// Reg_St1: the grid of SRF rows; "Подтвердить" or Enter picks the current row.
 class RegionChoiceWindow : public ui::Window
 {
 public:
-    explicit RegionChoiceWindow(const QList<RegionEntry>& regions);
+    explicit RegionChoiceWindow(const std::vector<FederationSubject>& regions);
     /// The row confirmed, or empty when the registration was cancelled.
-    [[nodiscard]] std::optional<RegionEntry> chosen() const;
+    [[nodiscard]] std::optional<FederationSubject> chosen() const;
 
 private:
-    QList<RegionEntry> regions_;
+    std::vector<FederationSubject> regions_;
     QTableWidget* grid_;
 };
 
@@ -55,7 +49,7 @@ private:
 };
 
 /// Runs Reg_St1 over the rows of SRF in their order.
-[[nodiscard]] std::optional<RegionEntry> chooseRegion(const QList<RegionEntry>& regions);
+[[nodiscard]] std::optional<FederationSubject> chooseRegion(const std::vector<FederationSubject>& regions);
 
 /// Runs Reg_St2 and gives back the department, 0 to 99.
 [[nodiscard]] int askDepartment(const QString& regionCode, const QString& regionName);
