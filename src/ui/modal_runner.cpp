@@ -52,7 +52,9 @@ int runModal(QDialog& window, Owner owner)
     window.setResult(0);
     window.setWindowModality(Qt::ApplicationModal);
     bringToFront(window);
-    if (ScriptedAnswers* script = ScriptedAnswers::installed()) {
+    // A notice shown while work runs asks nothing of the user, nor of a script.
+    ScriptedAnswers* script = ScriptedAnswers::installed();
+    if (script && !window.property(passiveNoticeProperty).toBool()) {
         script->windowShown(window);
     }
     if (!running.finished) {

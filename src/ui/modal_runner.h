@@ -13,6 +13,10 @@ enum class Owner {
     StaysShown,  ///< a message box or a wait notice over a screen
 };
 
+/// The property of a window that only tells while work runs: the runner hands
+/// it to no script of a test.
+inline constexpr char passiveNoticeProperty[] = "passiveNotice";
+
 /// Shows `window` modally until it finishes (accept, reject, done) or is destroyed,
 /// and gives back its result; hiding it does not end the wait.
 int runModal(QDialog& window, Owner owner = Owner::HidesWhileShown);

@@ -13,6 +13,7 @@ namespace voskel::ui {
 WaitWindow::WaitWindow(const QString& caption, const QString& text)
     : Window(caption, Closing::ByButtonsOnly)
 {
+    setProperty(passiveNoticeProperty, true);
     QLabel* label = plainLabel(text);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();

@@ -1,0 +1,184 @@
+// The program wired as main.cpp starts it, tried as a new user would: the
+// first registration, a login password, a backup, the exit through the daily
+// archive, a lost table, the narrowed menu, the restore, and a whole start.
+
+#include "dbf_support.h"
+#include "program.h"
+#include "shell/passwords.h"
+#include "shell/windows/main_window.h"
+#include "windows/dialogue.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace voskel;
+
+namespace {
+
+/// The menu entry of the main window with this text.
+QAction* menuEntry(Program& program, const QString& text)
+{
+    for (QAction* action : program.mainWindow()->findChildren<QAction*>()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    ADD_FAILURE() << "no menu entry " << text.toStdString();
+    return nullptr;
+}
+
+/// Runs the program's event loop, choosing these menu entries one after another,
+/// once the entries named `unavailable` are found disabled.
+int runChoosing(Program& program, const QStringList& entries, const QStringList& unavailable = {})
+{
+    QTimer::singleShot(0, [&program, entries, unavailable] {
+        for (const QString& entry : unavailable) {
+            QAction* action = menuEntry(program, entry);
+            EXPECT_TRUE(action && !action->isEnabled()) << entry.toStdString();
+        }
+        for (const QString& entry : entries) {
+            if (QAction* action = menuEntry(program, entry); action && action->isEnabled()) {
+                action->trigger();
+            } else {
+                ADD_FAILURE() << "entry not available: " << entry.toStdString();
+            }
+        }
+    });
+    return program.run();
+}
+
+ui::ScriptStep typeLoginPassword(const QString& password)
+{
+    return ui::expectWindow([password](QDialog& window) {
+        EXPECT_EQ(window.windowTitle(), u"Ввод пароля для входа в программу"_s);
+        test::waitActive(window);
+        test::type(test::focused(window), password);
+        QTest::keyClick(test::focused(window), Qt::Key_Return);
+    });
+}
+
+QStringList dailyArchiveNotice(const ProgramFolder& folder)
+{
+    const QString daily = QDir(folder.archiveFolder()).filePath(QDate::currentDate().toString(u"yyMMdd"_s) + u".7z"_s);
+    return {u"Создана резервная копия базы данных с именем:  "_s + nativePath(daily), QString(),
+        u"            Программа закончила работу!"_s};
+}
+
+TEST(ProgramWalk, RegistersBacksUpAndComesBackFromALostTable)
+{
+    test::TempFolder root;
+    const ProgramFolder folder(test::prepareProgramFolder(root));
+    const QString backup = nativePath(QDir(folder.archiveFolder()).filePath(u"Arch_Q7.7z"_s));
+
+    {
+        test::Dialogue dialogue({
+            ui::expectWindow([](QDialog& window) {
+                EXPECT_EQ(window.windowTitle(), u"Регистрация программы (1-й этап)"_s);
+                auto* grid = window.findChild<QTableWidget*>();
+                test::type(grid, u"Москва"_s);
+                EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), u"77"_s);
+                QTest::keyClick(grid, Qt::Key_Return);
+            }),
+            ui::expectWindow(test::typeAndPress(u"5"_s)),
+            ui::expectWindow([](QDialog& window) {
+                EXPECT_EQ(window.windowTitle(), u"Настройка программы"_s);
+                test::waitActive(window);
+                test::button(window, u"Пароль"_s)->click();
+                for (const QString& entry : {u"Введите пароль"_s, u"Повторите пароль"_s}) {
+                    auto* box = test::control<QLineEdit>(window, entry);
+                    EXPECT_TRUE(box->hasFocus()) << entry.toStdString();
+                    test::type(box, u"abc"_s);
+                    QTest::keyClick(box, Qt::Key_Return);
+                }
+                test::button(window, u"Ввод пароля"_s)->click();
+                test::button(window, u"В ы &х о д"_s)->click();
+            }),
+            ui::expectQuestion({u"Создать резервную копию базы данных?"_s}, true),
+            ui::expectNotice(
+                {u"Резервная копия базы данных с полным именем:"_s, u" "_s, backup, u" "_s, u"успешно создана!"_s}),
+            ui::expectNotice(dailyArchiveNotice(folder)),
+        });
+        Program program(folder);
+        ASSERT_TRUE(program.start());
+        EXPECT_EQ(program.context().gcCodPr, u"77005"_s);
+        EXPECT_EQ(program.context().name_ter, u"Москва"_s);
+        EXPECT_FALSE(program.context().gM11);
+        runChoosing(program, {u"Настройка программы"_s, u"Создание резервной копии базы данных"_s, u"Выход"_s});
+    }
+    EXPECT_TRUE(QFile::exists(backup));
+    {
+        auto bank = dbf::test::take(dbf::Database::open(folder.dataFolder()));
+        EXPECT_TRUE(shell::matchesPassword(u"abc"_s, dbf::test::take(shell::storedLoginPassword(*bank))))
+            << dbf::test::take(shell::storedLoginPassword(*bank)).toStdString();
+    }
+    EXPECT_TRUE(QDir(folder.dataFolder()).entryList({u"*.idx"_s}).isEmpty());
+
+    // A table lost: the next start asks for the password, names the loss and narrows the menu.
+    const QString lost = QDir(folder.dataFolder()).filePath(u"Pat_2.dbf"_s);
+    ASSERT_TRUE(QFile::remove(lost));
+    {
+        test::Dialogue dialogue({
+            ui::expectNotice(
+                {u"Нарушена целостность базы данных !"_s, QString(), u"Отсутствует файл: "_s + nativePath(lost),
+                    QString(), u"Необходимо провести операцию ВОССТАНОВЛЕНИЯ"_s}),
+            typeLoginPassword(u"abc"_s),
+            ui::expectWindow([](QDialog& window) {
+                EXPECT_EQ(window.windowTitle(), u"Восстановление данных из резервной копии базы данных (БД)"_s);
+                test::button(window, u"Восстановление данных из резервной копии"_s)->click();
+            }),
+            ui::expectQuestion({u"Восстановить базу данных из резервной копии?"_s, u" "_s,
+                                   u"Текущая информация при этом будет УТЕРЕНА!"_s},
+                true),
+            ui::expectNotice({u"Восстановление информации УСПЕШНО проведено!"_s}),
+        });
+        Program program(folder);
+        ASSERT_TRUE(program.start());
+        EXPECT_TRUE(program.context().gM11);
+        runChoosing(program, {u"Восстановление данных из резервной копии БД"_s},
+            {u"Создание резервной копии базы данных"_s, u"Настройка программы"_s});
+    }
+    EXPECT_TRUE(QFile::exists(lost));
+
+    // Whole again: the password is asked, nothing is missing, the exit writes the day's archive.
+    {
+        test::Dialogue dialogue({typeLoginPassword(u"abc"_s), ui::expectNotice(dailyArchiveNotice(folder))});
+        Program program(folder);
+        ASSERT_TRUE(program.start());
+        EXPECT_FALSE(program.context().gM11);
+        runChoosing(program, {u"Выход"_s});
+    }
+}
+
+TEST(ProgramWalk, AWrongPasswordAndASecondCopyEndTheStart)
+{
+    test::TempFolder root;
+    const ProgramFolder folder(test::prepareProgramFolder(root));
+    {
+        auto bank = dbf::test::take(dbf::Database::open(folder.dataFolder()));
+        auto serv = dbf::test::take(bank->table(u"serv"_s));
+        dbf::Transaction change(*bank);
+        const dbf::Rec record = dbf::test::take(serv->append());
+        dbf::test::take(serv->setText(record, *serv->fieldIndex("p_word"), u"abc"_s));
+        dbf::test::take(change.commit());
+    }
+    {
+        test::Dialogue dialogue(
+            {typeLoginPassword(u"Abc"_s), ui::expectNotice({u"Неверный пароль! В доступе отказано!"_s})});
+        Program program(folder);
+        EXPECT_FALSE(program.start());
+    }
+    auto held = ProgramFolderLock::take(folder);
+    ASSERT_TRUE(held.has_value());
+    {
+        Program program(folder);
+        test::Dialogue dialogue({ui::expectNotice({ProgramFolderLock::take(folder).error().message})});
+        EXPECT_FALSE(program.start());
+    }
+}
+
+}  // namespace
