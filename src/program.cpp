@@ -126,9 +126,11 @@ bool Program::login()
     }
     auto password = shell::stampServiceTable(*bank_);
     if (!password) {
-        // A damaged serv has failed the integrity check: the restore is still offered.
-        tellFailure(u"Не удалось записать версию программы."_s, password.error());
-        context_.gM11 = true;
+        // A damaged serv has failed the integrity check, which said so: the restore is still offered.
+        if (!context_.gM11) {
+            tellFailure(u"Не удалось записать версию программы."_s, password.error());
+            context_.gM11 = true;
+        }
         return true;
     }
     if (password->trimmed().isEmpty()) {
@@ -153,7 +155,10 @@ bool Program::registerInstallation()
     }
     auto stored = shell::readRegistration(*bank_);
     if (!stored) {
-        tellFailure(u"Не удалось прочитать регистрацию программы."_s, stored.error());
+        if (!context_.gM11) {
+            tellFailure(u"Не удалось прочитать регистрацию программы."_s, stored.error());
+            context_.gM11 = true;
+        }
         return true;
     }
     shell::Registration registration;
@@ -182,10 +187,8 @@ bool Program::registerInstallation()
     context_.name_ter = registration.regionName.trimmed();
     context_.CodDist = registration.department.trimmed();
     context_.gcCodPr = registration.installationCode;
-    if (!context_.gM11) {
-        if (auto completed = shell::completeYearList(*bank_, context_.gnCurrYear); !completed) {
-            tellFailure(u"Не удалось дополнить список годов."_s, completed.error());
-        }
+    if (auto completed = shell::completeYearList(*bank_, context_.gnCurrYear); !completed && !context_.gM11) {
+        tellFailure(u"Не удалось дополнить список годов."_s, completed.error());
     }
     return true;
 }

@@ -84,39 +84,46 @@ bool matchesAdministratorPassword(const Settings& settings, const QString& entry
 namespace voskel::shell {
 namespace {
 
-/// serv's one record, appended when the table has none.
-Result<dbf::Rec> serviceRecord(dbf::Table& serv)
+/// serv and the position of its p_word.
+struct PasswordField
 {
-    if (auto record = firstRecord(serv)) {
-        return *record;
+    dbf::Table& serv;
+    int field;
+};
+
+Result<PasswordField> passwordField(dbf::Database& bank)
+{
+    auto opened = bank.table(u"serv"_s);
+    if (!opened) {
+        return failure(opened);
     }
-    return serv.append();
+    auto field = (*opened)->requireField("p_word");
+    if (!field) {
+        return failure(field);
+    }
+    return PasswordField {**opened, *field};
 }
 
 /// Gives serv a p_word wide enough for `width` characters; an older bank's
 /// field holds only a plain password of eight.
 Result<> widenPasswordField(dbf::Database& bank, int width)
 {
-    auto opened = bank.table(u"serv"_s);
-    if (!opened) {
-        return failure(opened);
+    auto password = passwordField(bank);
+    if (!password) {
+        return failure(password);
     }
-    dbf::Table& serv = **opened;
-    auto field = serv.requireField("p_word");
-    if (!field) {
-        return failure(field);
-    }
-    if (serv.layout()[static_cast<std::size_t>(*field)].length >= width) {
+    dbf::Layout widened = password->serv.layout();
+    dbf::Field& field = widened[static_cast<std::size_t>(password->field)];
+    if (field.length >= width) {
         return ok();
     }
-    dbf::Layout widened = serv.layout();
-    widened[static_cast<std::size_t>(*field)].length = width;
+    field.length = width;
     dbf::Transaction transaction(bank);
     auto replacement = bank.create(u"serv_new"_s, widened);
     if (!replacement) {
         return failure(replacement);
     }
-    if (auto carried = dbf::appendRecords(**replacement, serv); !carried) {
+    if (auto carried = dbf::appendRecords(**replacement, password->serv); !carried) {
         return carried;
     }
     if (auto replaced = bank.replace(u"serv"_s, **replacement); !replaced) {
@@ -125,23 +132,23 @@ Result<> widenPasswordField(dbf::Database& bank, int width)
     return transaction.commit();
 }
 
+/// Writes p_word of serv's one record, appending the record when there is none.
 Result<> storePasswordField(dbf::Database& bank, const QString& value)
 {
-    auto opened = bank.table(u"serv"_s);
-    if (!opened) {
-        return failure(opened);
-    }
-    dbf::Table& serv = **opened;
-    auto field = serv.requireField("p_word");
-    if (!field) {
-        return failure(field);
+    auto password = passwordField(bank);
+    if (!password) {
+        return failure(password);
     }
     dbf::Transaction transaction(bank);
-    auto record = serviceRecord(serv);
+    std::optional<dbf::Rec> record = firstRecord(password->serv);
     if (!record) {
-        return failure(record);
+        auto appended = password->serv.append();
+        if (!appended) {
+            return failure(appended);
+        }
+        record = *appended;
     }
-    if (auto written = serv.setText(*record, *field, value); !written) {
+    if (auto written = password->serv.setText(*record, password->field, value); !written) {
         return written;
     }
     return transaction.commit();
@@ -151,17 +158,12 @@ Result<> storePasswordField(dbf::Database& bank, const QString& value)
 
 Result<QString> storedLoginPassword(dbf::Database& bank)
 {
-    auto opened = bank.table(u"serv"_s);
-    if (!opened) {
-        return failure(opened);
+    auto password = passwordField(bank);
+    if (!password) {
+        return failure(password);
     }
-    const dbf::Table& serv = **opened;
-    auto field = serv.requireField("p_word");
-    if (!field) {
-        return failure(field);
-    }
-    const auto record = firstRecord(serv);
-    return record ? serv.text(*record, *field) : QString();
+    const auto record = firstRecord(password->serv);
+    return record ? password->serv.text(*record, password->field) : QString();
 }
 
 Result<> setLoginPassword(dbf::Database& bank, const QString& password)
