@@ -2,6 +2,8 @@
 
 #include "platform/archiver.h"
 #include "platform/dbf/database.h"
+#include "register/windows/code_form_window.h"
+#include "register/windows/organisation_list_window.h"
 #include "shell/backup.h"
 #include "shell/bank_program_settings.h"
 #include "shell/exit.h"
@@ -10,16 +12,21 @@
 #include "shell/registration.h"
 #include "shell/service_tables.h"
 #include "shell/table_upgrade.h"
+#include "shell/workspace.h"
+#include "shell/windows/correction_window.h"
 #include "shell/windows/information_windows.h"
 #include "shell/windows/integrity_check_window.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/password_windows.h"
+#include "shell/windows/registration_change_window.h"
 #include "shell/windows/registration_windows.h"
 #include "shell/windows/restore_window.h"
 #include "shell/windows/settings_window.h"
 #include "shell/year_list.h"
 #include "ui/message_box.h"
 #include "ui/wait_window.h"
+
+#include <QStatusBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -198,6 +205,24 @@ int Program::run()
     shell::MenuActions actions;
     actions.makeBackup = [this] { makeBackup(); };
     actions.restoreBackup = [this] { shell::showRestoreWindow([this] { restoreBackup(); }); };
+    actions.correctDatabase = [this] {
+        Workspace workspace = this->workspace();
+        shell::correctDatabase(workspace);
+    };
+    actions.changeRegistration = [this] {
+        Workspace workspace = this->workspace();
+        if (shell::changeRegistration(workspace)) {
+            exit();
+        }
+    };
+    actions.organisationForms = [this] { showOrganisations(); };
+    actions.newOrganisation = [this] {
+        Workspace workspace = this->workspace();
+        if (register_::enterNewOrganisation(workspace)) {
+            showOrganisations();
+        }
+        context_.Str_NewO.clear();
+    };
     actions.askQuestion = [] { shell::showQuestionWindow(); };
     actions.exit = [this] { exit(); };
     actions.about = [this] { shell::showAbout(context_.name_ter, context_.gcCodPr); };
@@ -248,6 +273,20 @@ void Program::restoreBackup()
     }
     ui::SayOk({u"Восстановление информации УСПЕШНО проведено!"_s});
     exit();
+}
+
+void Program::showOrganisations()
+{
+    Workspace workspace = this->workspace();
+    register_::ListActions listActions;
+    window_->statusBar()->hide();
+    register_::showOrganisationList(workspace, listActions);
+    window_->statusBar()->show();
+}
+
+Workspace Program::workspace()
+{
+    return {*bank_, context_, folder_, settings_};
 }
 
 void Program::showSettings()

@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 
+namespace voskel {
+struct Workspace;
+}
 namespace voskel::dbf {
 class Database;
 }
@@ -42,7 +45,11 @@ private:
     [[nodiscard]] bool login();
     [[nodiscard]] bool registerInstallation();
 
+    /// The bank, context, folder and settings that the screens work with.
+    [[nodiscard]] Workspace workspace();
+
     // The menu entries.
+    void showOrganisations();
     void makeBackup();
     void restoreBackup();
     void showSettings();

@@ -473,6 +473,27 @@ std::vector<TableLayout> makeTables()
     };
 }
 
+std::vector<TableLayout> makeDeveloperTables()
+{
+    using K = Keeping;
+    return {
+        // The file catalogue's rows numbered in `nom`.
+        table("f_f", {text("file_n", 20), text("file_e", 4), logical("del"), logical("copy"), text("nom", 2)},
+            K::Snapshot),
+        // Codes of radionuclide tables with the short names the register gives them.
+        table("f_f1", {text("cod", 12), text("s_name", 60)}, K::Snapshot),
+        // A copy of an organisation table, counted by its codes.
+        table("comm", organisationGeneralData(), K::Snapshot),
+    };
+}
+
+const TableLayout* findIn(const std::vector<TableLayout>& tables, QStringView name)
+{
+    const auto found = std::find_if(tables.begin(), tables.end(),
+        [&](const TableLayout& candidate) { return name.compare(candidate.name, Qt::CaseInsensitive) == 0; });
+    return found == tables.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 const dbf::Field* TableLayout::field(QByteArrayView fieldName) const
@@ -491,10 +512,7 @@ const std::vector<TableLayout>& allTables()
 
 const TableLayout* findTable(QStringView name)
 {
-    const std::vector<TableLayout>& tables = allTables();
-    const auto found = std::find_if(tables.begin(), tables.end(),
-        [&](const TableLayout& candidate) { return name.compare(candidate.name, Qt::CaseInsensitive) == 0; });
-    return found == tables.end() ? nullptr : &*found;
+    return findIn(allTables(), name);
 }
 
 std::vector<const TableLayout*> startupReindexOrder()
@@ -505,6 +523,17 @@ std::vector<const TableLayout*> startupReindexOrder()
         order.push_back(findTable(QString::fromLatin1(name)));
     }
     return order;
+}
+
+const std::vector<TableLayout>& developerTables()
+{
+    static const std::vector<TableLayout> tables = makeDeveloperTables();
+    return tables;
+}
+
+const TableLayout* findDeveloperTable(QStringView name)
+{
+    return findIn(developerTables(), name);
 }
 
 }  // namespace voskel::data

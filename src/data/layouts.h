@@ -34,4 +34,11 @@ struct TableLayout
 /// The tables whose index start-up rebuilds, in the order it rebuilds them.
 [[nodiscard]] std::vector<const TableLayout*> startupReindexOrder();
 
+/// The maintainer's own tables of the developer folder wrk/, which no
+/// catalogue lists: f_f, f_f1 and comm.
+[[nodiscard]] const std::vector<TableLayout>& developerTables();
+
+/// The developer table of that name, whatever its letter case; nullptr when none.
+[[nodiscard]] const TableLayout* findDeveloperTable(QStringView name);
+
 }  // namespace voskel::data

@@ -1,0 +1,621 @@
+#include "register/register_reports.h"
+
+#include "platform/dbf/code_page.h"
+#include "platform/dbf/database.h"
+#include "platform/dbf/index.h"
+#include "platform/report/report_library.h"
+#include "shell/service_tables.h"
+
+#include <QDir>
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <variant>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::register_ {
+namespace {
+
+// ---- scratch tables ----
+
+/// The report scratch tables these prints fill.
+const QString HeaderTable = u"wrk01"_s;
+const QString NamesTable = u"Org2_p"_s;
+const QString FiguresTable = u"met_rep3"_s;
+const QString NumberedFiguresTable = u"met_repw"_s;
+
+/// A value written into a scratch table; monostate leaves the field empty.
+using Cell = std::variant<std::monostate, QString, Decimal>;
+
+/// Rows of a scratch table: the fields named once, each row's values in that order.
+struct ScratchRows
+{
+    QList<QByteArray> fields;
+    std::vector<std::vector<Cell>> rows;
+};
+
+/// The bank lets go of its copies of the scratch tables, which are written and
+/// read elsewhere, so that it never holds a stale one.
+void closeScratchTables(dbf::Database& bank)
+{
+    for (const QString& name : {HeaderTable, NamesTable, FiguresTable, NumberedFiguresTable}) {
+        bank.close(name);
+    }
+}
+
+/// The data folder's scratch tables, written without a journal.
+Result<std::unique_ptr<dbf::Database>> openScratchTables(dbf::Database& bank)
+{
+    closeScratchTables(bank);
+    return dbf::Database::openScratch(bank.folder());
+}
+
+Result<std::vector<int>> requireFields(const dbf::Table& table, const QList<QByteArray>& names)
+{
+    std::vector<int> columns;
+    for (const QByteArray& name : names) {
+        auto column = table.requireField(name);
+        if (!column) {
+            return failure(column);
+        }
+        columns.push_back(*column);
+    }
+    return columns;
+}
+
+Result<> writeCell(dbf::Table& table, dbf::Rec record, int column, const Cell& cell)
+{
+    if (const auto* text = std::get_if<QString>(&cell)) {
+        return table.setText(record, column, *text);
+    }
+    if (const auto* number = std::get_if<Decimal>(&cell)) {
+        return table.setNumber(record, column, *number);
+    }
+    return ok();
+}
+
+Result<> appendRow(dbf::Table& table, const std::vector<int>& columns, const std::vector<Cell>& row)
+{
+    auto record = table.append();
+    if (!record) {
+        return failure(record);
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (auto written = writeCell(table, *record, columns[i], row[i]); !written) {
+            return written;
+        }
+    }
+    return ok();
+}
+
+/// Empties the scratch table `name` and writes `content` into it.
+Result<> rewriteScratchTable(dbf::Database& scratch, const QString& name, const ScratchRows& content)
+{
+    auto table = scratch.table(name);
+    if (!table) {
+        return failure(table);
+    }
+    auto columns = requireFields(**table, content.fields);
+    if (!columns) {
+        return failure(columns);
+    }
+    dbf::Transaction change(scratch);
+    if (auto emptied = (*table)->zap(); !emptied) {
+        return emptied;
+    }
+    for (const std::vector<Cell>& row : content.rows) {
+        if (auto appended = appendRow(**table, *columns, row); !appended) {
+            return appended;
+        }
+    }
+    return change.commit();
+}
+
+/// The names list's header: the year and the region go into wrk01's first row,
+/// appended when there is none; its other fields stay as they were.
+Result<> writeHeaderKeepingTheRest(dbf::Database& scratch, const QString& year, const QString& regionName)
+{
+    auto table = scratch.table(HeaderTable);
+    if (!table) {
+        return failure(table);
+    }
+    dbf::Table& header = **table;
+    auto columns = requireFields(header, {"year", "s_name"});
+    if (!columns) {
+        return failure(columns);
+    }
+    dbf::Transaction change(scratch);
+    std::optional<dbf::Rec> record = shell::firstRecord(header);
+    if (!record) {
+        auto appended = header.append();
+        if (!appended) {
+            return failure(appended);
+        }
+        record = *appended;
+    }
+    for (auto [column, value] : {std::pair {(*columns)[0], year}, std::pair {(*columns)[1], regionName}}) {
+        if (auto written = header.setText(*record, column, value); !written) {
+            return written;
+        }
+    }
+    return change.commit();
+}
+
+// ---- bank tables ----
+
+/// A table of the bank ordered by key fields, in which a record is found by their values.
+class KeyedTable
+{
+public:
+    static Result<KeyedTable> open(dbf::Database& bank, const QString& name, const QList<QByteArray>& keyFields)
+    {
+        auto table = bank.table(name);
+        if (!table) {
+            return failure(table);
+        }
+        auto columns = requireFields(**table, keyFields);
+        if (!columns) {
+            return failure(columns);
+        }
+        auto order = dbf::Index::build(**table, keyFields);
+        if (!order) {
+            return failure(order);
+        }
+        std::vector<int> widths;
+        for (const int column : *columns) {
+            widths.push_back((*table)->layout()[static_cast<std::size_t>(column)].length);
+        }
+        return KeyedTable(**table, std::move(*order), std::move(widths));
+    }
+
+    /// The first live record whose key fields hold exactly `values`.
+    [[nodiscard]] std::optional<dbf::Rec> find(const QStringList& values) const
+    {
+        QString key;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            key += values[i].leftJustified(widths_[static_cast<std::size_t>(i)], u' ', true);
+        }
+        const std::optional<int> position = order_.seek(key);
+        return position ? std::optional(order_.record(*position)) : std::nullopt;
+    }
+
+    [[nodiscard]] const dbf::Table& table() const { return *table_; }
+
+private:
+    KeyedTable(const dbf::Table& table, dbf::Index order, std::vector<int> widths)
+        : table_(&table)
+        , order_(std::move(order))
+        , widths_(std::move(widths))
+    {
+    }
+
+    const dbf::Table* table_;
+    dbf::Index order_;
+    std::vector<int> widths_;
+};
+
+// ---- the dose figures ----
+
+constexpr std::size_t categoryCount = 6;
+
+/// The cells of row 18 (the totals of the main table) that make each category:
+/// fluorography, radiography, fluoroscopy, computed tomography, radionuclide
+/// examinations, and special examinations with other methods. Category 5 comes
+/// from the radionuclide table instead.
+const std::array<QList<QByteArray>, categoryCount> categoryCells {{
+    {"1811", "1812"},
+    {"1821", "1822"},
+    {"183"},
+    {"184"},
+    {},
+    {"185", "186"},
+}};
+constexpr std::size_t radionuclideCategory = 4;
+
+/// The radionuclide table's examinations of all kinds and their collective dose.
+constexpr char radionuclideExaminations[] = "r10_06";
+constexpr char radionuclideDose[] = "r10_10";
+/// The main table's collective dose of all methods over all rows.
+constexpr char mainTableDose[] = "dd187";
+
+/// Places kept by what the reports store unrounded: as many as their fields hold.
+constexpr int unroundedPlaces = 7;
+/// An organisation's mean dose of a category is rounded to three places.
+constexpr int organisationMeanPlaces = 3;
+
+/// Exact arithmetic of the figures. A result beyond the range of exact numbers
+/// is remembered, so that the figures are refused rather than wrapped.
+class Exact
+{
+public:
+    Decimal sum(Decimal a, Decimal b) { return checked(a.plus(b)); }
+
+    /// The sum of the fields `columns` of a record.
+    Decimal sum(const dbf::Table& table, dbf::Rec record, const std::vector<int>& columns)
+    {
+        Decimal total;
+        for (const int column : columns) {
+            total = sum(total, table.number(record, column));
+        }
+        return total;
+    }
+
+    /// 1000 × dose / procedures in millisievert; 0 when there are no procedures.
+    Decimal meanDose(Decimal dose, Decimal procedures, int places) { return ratio(dose, 1000, procedures, places); }
+
+    /// 100 × part / whole in percent; 0 when the whole is not positive.
+    Decimal percent(Decimal part, Decimal whole) { return ratio(part, 100, whole, unroundedPlaces); }
+
+    [[nodiscard]] bool overflowed() const { return overflowed_; }
+
+private:
+    Decimal ratio(Decimal numerator, std::int64_t factor, Decimal denominator, int places)
+    {
+        if (!denominator.isPositive()) {
+            return {};
+        }
+        const std::optional<Decimal> scaled = numerator.times(Decimal::whole(factor));
+        return checked(scaled ? scaled->dividedBy(denominator, places) : std::nullopt);
+    }
+
+    Decimal checked(std::optional<Decimal> value)
+    {
+        if (!value) {
+            overflowed_ = true;
+            return {};
+        }
+        return *value;
+    }
+
+    bool overflowed_ = false;
+};
+
+/// The dose figures of one organisation, or the region's total.
+struct DoseFigures
+{
+    QString code;
+    QString district;
+    QString shortName;
+    std::array<Decimal, categoryCount> procedures {};
+    std::array<Decimal, categoryCount> doses {};
+    std::array<Decimal, categoryCount> meanDoses {};
+    Decimal allProcedures;
+    Decimal allDoses;
+    Decimal allMeanDose;
+    /// Percent of each category's procedures with measured doses; the last of
+    /// categories 1-4 and 6 together.
+    std::array<Decimal, categoryCount + 1> measuredShares {};
+    Decimal calculatedTableDose;
+    Decimal measuredTableDose;
+    Decimal radionuclideTableDose;
+    Decimal allTablesDose;
+
+    /// The name the reports print: the district first, when there is one.
+    [[nodiscard]] QString districtAndName() const
+    {
+        return district.isEmpty() ? shortName : district + u" ; "_s + shortName;
+    }
+};
+
+/// The bank's tables the dose figures are read from, with the fields they read.
+struct FigureSources
+{
+    KeyedTable general;
+    KeyedTable counts;
+    KeyedTable doses;
+    KeyedTable radionuclides;
+    int districtField;
+    int shortNameField;
+    std::array<std::vector<int>, categoryCount> countFields;
+    std::array<std::vector<int>, categoryCount> doseFields;
+    int mainTableDoseField;
+    int radionuclideExaminationsField;
+    int radionuclideDoseField;
+
+    static Result<FigureSources> open(dbf::Database& bank)
+    {
+        auto general = KeyedTable::open(bank, u"Comm_Q7"_s, {"year", "cod"});
+        auto counts = KeyedTable::open(bank, u"Dos3_1"_s, {"year", "cod", "typ"});
+        auto doses = KeyedTable::open(bank, u"Dos3_2"_s, {"year", "cod", "typ"});
+        auto radionuclides = KeyedTable::open(bank, u"Dos3_3"_s, {"year", "cod"});
+        for (const Result<KeyedTable>* table : {&general, &counts, &doses, &radionuclides}) {
+            if (!*table) {
+                return failure(*table);
+            }
+        }
+        auto names = requireFields(general->table(), {"district", "s_name"});
+        auto mainDose = requireFields(doses->table(), {mainTableDose});
+        auto radionuclide = requireFields(radionuclides->table(), {radionuclideExaminations, radionuclideDose});
+        for (const Result<std::vector<int>>* fields : {&names, &mainDose, &radionuclide}) {
+            if (!*fields) {
+                return failure(*fields);
+            }
+        }
+        FigureSources sources {std::move(*general), std::move(*counts), std::move(*doses), std::move(*radionuclides),
+            (*names)[0], (*names)[1], {}, {}, (*mainDose)[0], (*radionuclide)[0], (*radionuclide)[1]};
+        for (std::size_t category = 0; category < categoryCount; ++category) {
+            QList<QByteArray> countNames;
+            QList<QByteArray> doseNames;
+            for (const QByteArray& cell : categoryCells[category]) {
+                countNames.append("pp" + cell);
+                doseNames.append("dd" + cell);
+            }
+            auto countFields = requireFields(sources.counts.table(), countNames);
+            auto doseFields = requireFields(sources.doses.table(), doseNames);
+            if (!countFields || !doseFields) {
+                return failure(!countFields ? countFields : doseFields);
+            }
+            sources.countFields[category] = std::move(*countFields);
+            sources.doseFields[category] = std::move(*doseFields);
+        }
+        return sources;
+    }
+};
+
+bool isMainTableCategory(std::size_t category)
+{
+    return category != radionuclideCategory;
+}
+
+/// The figures of the organisation `code` in `year`, both dose kinds together.
+/// Missing records contribute nothing.
+DoseFigures organisationFigures(const FigureSources& sources, const QString& year, const QString& code, Exact& exact)
+{
+    DoseFigures figures;
+    figures.code = code;
+    if (const auto record = sources.general.find({year, code})) {
+        figures.district = sources.general.table().text(*record, sources.districtField).trimmed();
+        figures.shortName = sources.general.table().text(*record, sources.shortNameField).trimmed();
+    }
+
+    std::array<Decimal, categoryCount> measured {};
+    for (const QString& kind : {u"1"_s, u"2"_s}) {
+        const bool measuredKind = kind == u"2"_s;
+        if (const auto record = sources.counts.find({year, code, kind})) {
+            for (std::size_t category = 0; category < categoryCount; ++category) {
+                const Decimal count = exact.sum(sources.counts.table(), *record, sources.countFields[category]);
+                figures.procedures[category] = exact.sum(figures.procedures[category], count);
+                if (measuredKind) {
+                    measured[category] = count;
+                }
+            }
+        }
+        if (const auto record = sources.doses.find({year, code, kind})) {
+            for (std::size_t category = 0; category < categoryCount; ++category) {
+                const Decimal dose = exact.sum(sources.doses.table(), *record, sources.doseFields[category]);
+                figures.doses[category] = exact.sum(figures.doses[category], dose);
+            }
+            Decimal& tableDose = measuredKind ? figures.measuredTableDose : figures.calculatedTableDose;
+            tableDose = sources.doses.table().number(*record, sources.mainTableDoseField);
+        }
+    }
+    if (const auto record = sources.radionuclides.find({year, code})) {
+        const dbf::Table& table = sources.radionuclides.table();
+        figures.procedures[radionuclideCategory] = table.number(*record, sources.radionuclideExaminationsField);
+        figures.doses[radionuclideCategory] = table.number(*record, sources.radionuclideDoseField);
+        figures.radionuclideTableDose = figures.doses[radionuclideCategory];
+    }
+
+    Decimal measuredMainTable;
+    Decimal allMainTable;
+    for (std::size_t category = 0; category < categoryCount; ++category) {
+        figures.meanDoses[category]
+            = exact.meanDose(figures.doses[category], figures.procedures[category], organisationMeanPlaces);
+        figures.allProcedures = exact.sum(figures.allProcedures, figures.procedures[category]);
+        figures.allDoses = exact.sum(figures.allDoses, figures.doses[category]);
+        if (isMainTableCategory(category)) {
+            figures.measuredShares[category] = exact.percent(measured[category], figures.procedures[category]);
+            measuredMainTable = exact.sum(measuredMainTable, measured[category]);
+            allMainTable = exact.sum(allMainTable, figures.procedures[category]);
+        }
+    }
+    figures.measuredShares[categoryCount] = exact.percent(measuredMainTable, allMainTable);
+    figures.allMeanDose = exact.meanDose(figures.allDoses, figures.allProcedures, unroundedPlaces);
+    figures.allTablesDose = exact.sum(exact.sum(figures.calculatedTableDose, figures.measuredTableDose),
+        figures.radionuclideTableDose);
+    return figures;
+}
+
+/// The region's total: procedures and doses summed, means of the sums unrounded,
+/// no shares.
+DoseFigures regionTotal(const std::vector<DoseFigures>& organisations, Exact& exact)
+{
+    DoseFigures total;
+    total.shortName = u"Всего по субъекту РФ"_s;
+    for (const DoseFigures& organisation : organisations) {
+        for (std::size_t category = 0; category < categoryCount; ++category) {
+            total.procedures[category] = exact.sum(total.procedures[category], organisation.procedures[category]);
+            total.doses[category] = exact.sum(total.doses[category], organisation.doses[category]);
+        }
+        total.allProcedures = exact.sum(total.allProcedures, organisation.allProcedures);
+        total.allDoses = exact.sum(total.allDoses, organisation.allDoses);
+        total.calculatedTableDose = exact.sum(total.calculatedTableDose, organisation.calculatedTableDose);
+        total.measuredTableDose = exact.sum(total.measuredTableDose, organisation.measuredTableDose);
+        total.radionuclideTableDose = exact.sum(total.radionuclideTableDose, organisation.radionuclideTableDose);
+        total.allTablesDose = exact.sum(total.allTablesDose, organisation.allTablesDose);
+    }
+    for (std::size_t category = 0; category < categoryCount; ++category) {
+        total.meanDoses[category]
+            = exact.meanDose(total.doses[category], total.procedures[category], unroundedPlaces);
+    }
+    total.allMeanDose = exact.meanDose(total.allDoses, total.allProcedures, unroundedPlaces);
+    return total;
+}
+
+/// The fields of met_rep3 in the order doseFigureCells gives their values.
+QList<QByteArray> doseFigureFields()
+{
+    QList<QByteArray> fields {"year", "cod", "distr", "s_name", "d_s"};
+    for (const char* prefix : {"fpr_", "fkd_", "fsd_"}) {
+        for (std::size_t category = 1; category <= categoryCount; ++category) {
+            fields.append(prefix + QByteArray::number(category));
+        }
+    }
+    fields.append({"sum_pr", "sum_dos", "sum_sd"});
+    for (std::size_t share = 1; share <= categoryCount + 1; ++share) {
+        fields.append("pr_" + QByteArray::number(share));
+    }
+    fields.append({"fsd11", "fsd21", "fsd31", "fsd41"});
+    return fields;
+}
+
+enum class RowKind { Organisation, RegionTotal };
+
+/// A row of met_rep3. The region's total leaves year, code, district, name and shares empty.
+std::vector<Cell> doseFigureCells(const DoseFigures& figures, const QString& year, RowKind kind)
+{
+    const bool organisation = kind == RowKind::Organisation;
+    const auto only = [&](Cell value) { return organisation ? value : Cell {}; };
+    std::vector<Cell> cells {only(year), only(figures.code), only(figures.district), only(figures.shortName),
+        figures.districtAndName()};
+    for (const auto* values : {&figures.procedures, &figures.doses, &figures.meanDoses}) {
+        cells.insert(cells.end(), values->begin(), values->end());
+    }
+    cells.insert(cells.end(), {figures.allProcedures, figures.allDoses, figures.allMeanDose});
+    for (const Decimal share : figures.measuredShares) {
+        cells.push_back(only(share));
+    }
+    cells.insert(cells.end(), {figures.calculatedTableDose, figures.measuredTableDose, figures.radionuclideTableDose,
+                                  figures.allTablesDose});
+    return cells;
+}
+
+/// The reports' order: by district, rows without one first, and within a
+/// district by short name, as code page 1251 bytes; equal keys keep the list's order.
+std::vector<const DoseFigures*> inDistrictOrder(const std::vector<DoseFigures>& organisations)
+{
+    constexpr int keyPartWidth = 40;
+    const auto keyOf = [&](const DoseFigures& figures) {
+        const QString key
+            = figures.district.leftJustified(keyPartWidth, u' ', true) + figures.shortName.left(keyPartWidth);
+        return dbf::encode(key, dbf::CodePage::Cp1251).value_or(key.toUtf8());
+    };
+    std::vector<std::pair<QByteArray, const DoseFigures*>> keyed;
+    for (const DoseFigures& figures : organisations) {
+        keyed.emplace_back(keyOf(figures), &figures);
+    }
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const DoseFigures*> ordered;
+    for (const auto& [key, figures] : keyed) {
+        ordered.push_back(figures);
+    }
+    return ordered;
+}
+
+// ---- the names list ----
+
+/// A person's name followed by ", тел. " and the telephone, when there is one.
+QString withTelephone(const QString& name, const QString& telephone)
+{
+    const QString number = telephone.trimmed();
+    return number.isEmpty() ? name.trimmed() : name.trimmed() + u", тел. "_s + number;
+}
+
+}  // namespace
+
+Result<int> fillNamesList(
+    dbf::Database& bank, const QString& year, const QString& regionName, const ReadingProgress& progress)
+{
+    auto opened = bank.table(u"Comm_Q7"_s);
+    if (!opened) {
+        return failure(opened);
+    }
+    dbf::Table& general = **opened;
+    auto fields = requireFields(general, {"year", "s_name", "chief", "phone", "name3", "phone3"});
+    if (!fields) {
+        return failure(fields);
+    }
+    const auto [yearField, shortName, chief, phone, compiler, compilerPhone]
+        = std::array {(*fields)[0], (*fields)[1], (*fields)[2], (*fields)[3], (*fields)[4], (*fields)[5]};
+    auto byName = dbf::Index::build(general, {"year", "s_name"});
+    if (!byName) {
+        return failure(byName);
+    }
+
+    ScratchRows names {{"num", "n_1", "n_2", "n_3"}, {}};
+    if (const std::optional<int> first = byName->seek(year)) {
+        for (int position = *first; position < byName->size(); ++position) {
+            const dbf::Rec record = byName->record(position);
+            if (general.text(record, yearField).trimmed() != year) {
+                break;
+            }
+            names.rows.push_back({Decimal::whole(static_cast<std::int64_t>(names.rows.size()) + 1),
+                general.text(record, shortName).trimmed(),
+                withTelephone(general.text(record, chief), general.text(record, phone)),
+                withTelephone(general.text(record, compiler), general.text(record, compilerPhone))});
+            progress(static_cast<int>(names.rows.size()));
+        }
+    }
+
+    auto scratch = openScratchTables(bank);
+    if (!scratch) {
+        return failure(scratch);
+    }
+    if (auto written = writeHeaderKeepingTheRest(**scratch, year, regionName); !written) {
+        return failure(written);
+    }
+    if (auto written = rewriteScratchTable(**scratch, NamesTable, names); !written) {
+        return failure(written);
+    }
+    return static_cast<int>(names.rows.size());
+}
+
+Result<> fillDoseFigures(dbf::Database& bank, const QString& year, const QString& regionName,
+    const std::vector<QString>& codes, const ReadingProgress& progress)
+{
+    auto sources = FigureSources::open(bank);
+    if (!sources) {
+        return failure(sources);
+    }
+    Exact exact;
+    std::vector<DoseFigures> organisations;
+    organisations.reserve(codes.size());
+    for (const QString& code : codes) {
+        organisations.push_back(organisationFigures(*sources, year, code, exact));
+        progress(static_cast<int>(organisations.size()));
+    }
+    const DoseFigures total = regionTotal(organisations, exact);
+    if (exact.overflowed()) {
+        return fail(u"Дозы и числа процедур за %1 год слишком велики, чтобы сложить их точно."_s.arg(year));
+    }
+
+    const QList<QByteArray> fields = doseFigureFields();
+    ScratchRows listed {fields, {}};
+    for (const DoseFigures& figures : organisations) {
+        listed.rows.push_back(doseFigureCells(figures, year, RowKind::Organisation));
+    }
+    ScratchRows numbered {QList<QByteArray> {"num"} + fields, {}};
+    for (const DoseFigures* figures : inDistrictOrder(organisations)) {
+        std::vector<Cell> row {Decimal::whole(static_cast<std::int64_t>(numbered.rows.size()) + 1)};
+        const std::vector<Cell> cells = doseFigureCells(*figures, year, RowKind::Organisation);
+        row.insert(row.end(), cells.begin(), cells.end());
+        numbered.rows.push_back(std::move(row));
+    }
+    std::vector<Cell> totalRow {Decimal::whole(0)};
+    const std::vector<Cell> totalCells = doseFigureCells(total, year, RowKind::RegionTotal);
+    totalRow.insert(totalRow.end(), totalCells.begin(), totalCells.end());
+    numbered.rows.push_back(std::move(totalRow));
+
+    auto scratch = openScratchTables(bank);
+    if (!scratch) {
+        return failure(scratch);
+    }
+    const ScratchRows header {{"year", "s_name"}, {{year, regionName}}};
+    for (const auto& [name, content] : {std::pair {HeaderTable, &header}, std::pair {FiguresTable, &std::as_const(listed)},
+             std::pair {NumberedFiguresTable, &std::as_const(numbered)}}) {
+        if (auto written = rewriteScratchTable(**scratch, name, *content); !written) {
+            return written;
+        }
+    }
+    return ok();
+}
+
+Result<QString> printRegisterReport(dbf::Database& bank, const QString& templateName)
+{
+    closeScratchTables(bank);
+    return report::Runr(QDir(bank.folder()).filePath(templateName + u".sab"_s), report::WriteReport);
+}
+
+}  // namespace voskel::register_

@@ -1,0 +1,286 @@
+#include "shell/correction.h"
+
+#include "data/layouts.h"
+#include "platform/dbf/code_page.h"
+#include "platform/dbf/database.h"
+#include "platform/dbf/index.h"
+#include "platform/program_folder.h"
+
+#include <QDir>
+#include <QSet>
+#include <optional>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::shell {
+namespace {
+
+/// What a pass asks of the record that stands for a key, besides being its first.
+enum class Check {
+    Register,  ///< All_Org2: the key names an organisation-year, and a record of it has a short name
+    InRegister,  ///< the record's organisation-year stands in the cleaned register
+    Nothing,  ///< region records, kept under the installation code
+};
+
+/// One pass of the correction: a table, the key whose repeats go, and its check.
+struct Pass
+{
+    QString table;
+    QList<QByteArray> key;
+    Check check;
+};
+
+/// The nine tables in the order of treatment: the register first, since the
+/// others are checked against it.
+const std::vector<Pass>& passes()
+{
+    const QList<QByteArray> yearCode {"year", "cod"};
+    const QList<QByteArray> yearCodeKind {"year", "cod", "typ"};
+    static const std::vector<Pass> all {
+        {u"All_Org2"_s, yearCode, Check::Register},
+        {u"Comm_Q7"_s, yearCode, Check::InRegister},
+        {u"Dos3_1"_s, yearCodeKind, Check::InRegister},
+        {u"Dos3_1r"_s, yearCodeKind, Check::Nothing},
+        {u"Dos3_2"_s, yearCodeKind, Check::InRegister},
+        {u"Dos3_2r"_s, yearCodeKind, Check::Nothing},
+        {u"Dos3_3"_s, yearCode, Check::InRegister},
+        {u"Dos3_3r"_s, yearCode, Check::Nothing},  // its `typ` is no part of the key
+        {u"Pat_2"_s, yearCode, Check::InRegister},
+    };
+    return all;
+}
+
+/// The organisation-years of the cleaned register: year and code as stored,
+/// read in code page 1251, without trailing blanks.
+using OrganisationYears = QSet<QByteArray>;
+
+constexpr int registrationCodeLength = 12;
+
+QByteArray storedText(const dbf::Table& table, dbf::Rec record, int field)
+{
+    QByteArray bytes = dbf::recodedTo1251(table.raw(record, field), table.codePage());
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes[end - 1] == ' ') {
+        --end;
+    }
+    bytes.truncate(end);
+    return bytes;
+}
+
+/// The fields a pass reads, resolved once.
+struct PassFields
+{
+    int year = 0;
+    int cod = 0;
+    std::optional<int> shortName;  ///< the register's s_name
+};
+
+Result<PassFields> passFields(const dbf::Table& table, const Pass& pass)
+{
+    auto year = table.requireField("year");
+    auto cod = table.requireField("cod");
+    if (!year || !cod) {
+        return failure(!year ? year : cod);
+    }
+    PassFields fields {*year, *cod, std::nullopt};
+    if (pass.check == Check::Register) {
+        auto shortName = table.requireField("s_name");
+        if (!shortName) {
+            return failure(shortName);
+        }
+        fields.shortName = *shortName;
+    }
+    return fields;
+}
+
+QByteArray organisationYear(const dbf::Table& table, dbf::Rec record, const PassFields& fields)
+{
+    return storedText(table, record, fields.year) + '\0' + storedText(table, record, fields.cod);
+}
+
+/// A register key names an organisation-year when its year is given and its
+/// code, blanks around it aside, has all twelve characters.
+bool namesOrganisationYear(const dbf::Table& table, dbf::Rec record, const PassFields& fields)
+{
+    return !table.text(record, fields.year).trimmed().isEmpty()
+        && table.text(record, fields.cod).trimmed().size() >= registrationCodeLength;
+}
+
+/// The record that stands for the key held at positions [first, end) of `order`, if any.
+std::optional<dbf::Rec> standingRecord(const dbf::Table& table, const dbf::Index& order, int first, int end,
+    const Pass& pass, const PassFields& fields, const OrganisationYears& registered)
+{
+    const dbf::Rec firstRecord = order.record(first);
+    switch (pass.check) {
+    case Check::Register:
+        if (!namesOrganisationYear(table, firstRecord, fields)) {
+            return std::nullopt;
+        }
+        for (int position = first; position < end; ++position) {
+            if (!table.text(order.record(position), *fields.shortName).trimmed().isEmpty()) {
+                return order.record(position);
+            }
+        }
+        return std::nullopt;
+    case Check::InRegister:
+        if (!registered.contains(organisationYear(table, firstRecord, fields))) {
+            return std::nullopt;
+        }
+        return firstRecord;
+    case Check::Nothing:
+        return firstRecord;
+    }
+    return std::nullopt;
+}
+
+/// The records a pass keeps, in the order of its key, and for the register the
+/// organisation-years they name.
+struct KeptRecords
+{
+    std::vector<dbf::Rec> records;
+    OrganisationYears registered;
+};
+
+Result<KeptRecords> keptRecords(dbf::Table& table, const Pass& pass, const OrganisationYears& registered)
+{
+    auto fields = passFields(table, pass);
+    if (!fields) {
+        return failure(fields);
+    }
+    auto order = dbf::Index::build(table, pass.key);
+    if (!order) {
+        return failure(order);
+    }
+    KeptRecords kept;
+    const int size = order->size();
+    for (int first = 0; first < size;) {
+        const QByteArray key = order->key(first);
+        int end = first + 1;
+        while (end < size && order->key(end) == key) {
+            ++end;
+        }
+        if (auto standing = standingRecord(table, *order, first, end, pass, *fields, registered)) {
+            kept.records.push_back(*standing);
+            if (pass.check == Check::Register) {
+                kept.registered.insert(organisationYear(table, *standing, *fields));
+            }
+        }
+        first = end;
+    }
+    return kept;
+}
+
+/// Makes `table` hold exactly `records`, in that order. The table keeps its
+/// kind and its memo file, to which the records' memo fields still point.
+Result<> rewrite(dbf::Table& table, const std::vector<dbf::Rec>& records)
+{
+    const dbf::Layout layout = table.layout();
+    std::vector<QByteArray> rows;
+    rows.reserve(records.size());
+    for (const dbf::Rec record : records) {
+        QByteArray row;
+        for (int field = 0; field < int(layout.size()); ++field) {
+            row += table.raw(record, field);
+        }
+        rows.push_back(std::move(row));
+    }
+    if (auto emptied = table.zap(); !emptied) {
+        return emptied;
+    }
+    for (const QByteArray& row : rows) {
+        auto record = table.append();
+        if (!record) {
+            return failure(record);
+        }
+        qsizetype offset = 0;
+        for (int field = 0; field < int(layout.size()); ++field) {
+            const int length = layout[std::size_t(field)].length;
+            if (auto copied = table.setRaw(*record, field, row.mid(offset, length)); !copied) {
+                return copied;
+            }
+            offset += length;
+        }
+    }
+    return ok();
+}
+
+/// Writes each table's start-up index anew. Index files are rebuilt whenever
+/// they are found stale, so one that cannot be written here is harmless.
+void rebuildIndexes(dbf::Database& bank)
+{
+    for (const Pass& pass : passes()) {
+        const data::TableLayout* layout = data::findTable(pass.table);
+        auto table = bank.table(pass.table);
+        if (!table) {
+            continue;
+        }
+        const QList<QByteArray> key(layout->startupKey.begin(), layout->startupKey.end());
+        if (auto index = dbf::Index::build(**table, key)) {
+            (void)index->save(QDir(bank.folder()).filePath(layout->name + u".idx"_s));
+        }
+    }
+}
+
+}  // namespace
+
+Result<CorrectionOutcome> correctBank(dbf::Database& bank)
+{
+    CorrectionOutcome outcome;
+    {
+        dbf::Transaction change(bank);
+        OrganisationYears registered;
+        for (const Pass& pass : passes()) {
+            auto table = bank.table(pass.table);
+            if (!table) {
+                return failure(table);
+            }
+            if (auto packed = (*table)->pack(); !packed) {
+                return failure(packed);
+            }
+            auto kept = keptRecords(**table, pass, registered);
+            if (!kept) {
+                return failure(kept);
+            }
+            if (pass.check == Check::Register) {
+                registered = std::move(kept->registered);
+            }
+            if (kept->records.size() == (*table)->recordCount()) {
+                continue;
+            }
+            if (auto rewritten = rewrite(**table, kept->records); !rewritten) {
+                return failure(rewritten);
+            }
+            outcome.rewrittenTables.push_back(pass.table);
+        }
+        if (auto committed = change.commit(); !committed) {
+            return failure(committed);
+        }
+    }
+    rebuildIndexes(bank);
+    return outcome;
+}
+
+Result<CorrectionOutcome> runCorrection(dbf::Database& bank, const ProgramFolder& folder)
+{
+    bank.closeAll();
+    // The scratch folder holds nothing the correction needs; a file left there does no harm.
+    (void)emptyFolder(folder.scratchFolder());
+    Result<CorrectionOutcome> outcome = correctBank(bank);
+    bank.closeAll();
+    (void)emptyFolder(folder.scratchFolder());
+    return outcome;
+}
+
+QStringList correctionMessage(const Result<CorrectionOutcome>& outcome)
+{
+    if (!outcome) {
+        return {u"Коррекция базы данных НЕ проведена!"_s, QString(), outcome.error().message};
+    }
+    if (outcome->rewrittenTables.isEmpty()) {
+        return {u"Коррекция базы данных не требуется!"_s};
+    }
+    return {u"Проведена коррекция базы данных!"_s};
+}
+
+}  // namespace voskel::shell

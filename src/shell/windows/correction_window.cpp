@@ -1,0 +1,24 @@
+#include "shell/windows/correction_window.h"
+
+#include "shell/context.h"
+#include "shell/correction.h"
+#include "shell/workspace.h"
+#include "ui/message_box.h"
+#include "ui/wait_window.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::shell {
+
+void correctDatabase(Workspace& workspace)
+{
+    Result<CorrectionOutcome> outcome;
+    ui::WaitWindow notice(u"Коррекция информации в программе VOSKEL"_s, u"Пожалуйста,   подождите!"_s);
+    ui::runWhileShowing(notice, [&] { outcome = runCorrection(workspace.bank, workspace.folder); });
+    if (outcome) {
+        workspace.context.LcorInf = true;
+    }
+    ui::SayOk(correctionMessage(outcome));
+}
+
+}  // namespace voskel::shell

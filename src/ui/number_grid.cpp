@@ -1,0 +1,521 @@
+#include "ui/number_grid.h"
+
+#include "ui/message_box.h"
+#include "ui/widgets.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QValidator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::ui {
+
+namespace {
+
+// The cells carry their own colours, so that the marks stay readable on a dark desktop.
+const QColor typeableBackground(255, 255, 255);
+const QColor shownBackground(222, 222, 222);
+const QColor readOnlyBackground(240, 240, 240);
+const QColor ordinaryText(0, 0, 0);
+const QColor readOnlyText(60, 60, 60);
+constexpr int gapWidth = 6;
+
+/// Takes what fits a number field of the given width and decimals: an optional
+/// minus, digits, and a comma or point followed by at most `decimals` digits.
+class NumberValidator : public QValidator
+{
+public:
+    NumberValidator(int width, int decimals, QObject* parent)
+        : QValidator(parent)
+        , width_(width)
+        , decimals_(decimals)
+    {
+    }
+
+    State validate(QString& input, int& /*position*/) const override
+    {
+        static const QRegularExpression number(u"^(-?)(\\d*)(?:([.,])(\\d*))?$"_s);
+        const QRegularExpressionMatch match = number.match(input);
+        if (!match.hasMatch()) {
+            return Invalid;
+        }
+        const bool negative = !match.captured(1).isEmpty();
+        const bool point = !match.captured(3).isEmpty();
+        const qsizetype whole = match.captured(2).size();
+        const qsizetype fraction = match.captured(4).size();
+        const int wholeRoom = width_ - (decimals_ > 0 ? decimals_ + 1 : 0) - (negative ? 1 : 0);
+        if ((point && decimals_ == 0) || fraction > decimals_ || whole > wholeRoom) {
+            return Invalid;
+        }
+        return (negative || point) && whole + fraction == 0 ? Intermediate : Acceptable;
+    }
+
+private:
+    int width_;
+    int decimals_;
+};
+
+[[nodiscard]] bool plainKey(const QKeyEvent& key)
+{
+    return key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
+}
+
+/// A ruled heading of the grid.
+QLabel* headingLabel(const QString& text, const QString& toolTip)
+{
+    QLabel* label = plainLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFrameShape(QFrame::Box);
+    label->setToolTip(toolTip);
+    return label;
+}
+
+}  // namespace
+
+NumberCell::NumberCell(NumberGrid& grid, int row, int column)
+    : grid_(grid)
+    , row_(row)
+    , column_(column)
+{
+    const GridColumn& shape = grid.shape_.columns[column];
+    const GridRow& line = grid.shape_.rows[row];
+    setValidator(new NumberValidator(shape.width, shape.decimals, this));
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setAccessibleName(u"%1: строка %2, графа %3"_s.arg(
+        grid.shape_.name, line.number.isEmpty() ? line.title : line.number, shape.number));
+    const int digits = std::min(shape.width, 10);
+    setMinimumWidth(fontMetrics().horizontalAdvance(u'0') * digits + 10);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (line.setApart) {
+        QFont bold = font();
+        bold.setBold(true);
+        setFont(bold);
+    }
+    connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+}
+
+bool NumberCell::event(QEvent* event)
+{
+    // An access key acts on its button without moving the focus: what is typed is stored first.
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::AltModifier)) {
+        grid_.store(*this);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && plainKey(*key) && grid_.move(*this, NumberGrid::Step::Next, false)) {
+            return true;
+        }
+        if (key->key() == Qt::Key_Backtab && grid_.move(*this, NumberGrid::Step::Previous, false)) {
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void NumberCell::keyPressEvent(QKeyEvent* event)
+{
+    if (!plainKey(*event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    using Step = NumberGrid::Step;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        grid_.move(*this, Step::Next, true);
+        break;
+    case Qt::Key_Up:
+        grid_.move(*this, Step::Up, false);
+        break;
+    case Qt::Key_Down:
+        grid_.move(*this, Step::Down, false);
+        break;
+    case Qt::Key_Left:
+        grid_.move(*this, Step::Left, false);
+        break;
+    case Qt::Key_Right:
+        grid_.move(*this, Step::Right, false);
+        break;
+    default:
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void NumberCell::mousePressEvent(QMouseEvent* event)
+{
+    // The click that gave the focus selects the content, as entering by key does.
+    if (selectingByClick_) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void NumberCell::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selectingByClick_) {
+        QLineEdit::mouseMoveEvent(event);
+    }
+}
+
+void NumberCell::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (selectingByClick_) {
+        selectingByClick_ = false;
+        selectAll();
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void NumberCell::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!typed_) {
+        showValue();
+    }
+    selectAll();
+    selectingByClick_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void NumberCell::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason) {
+        grid_.store(*this);
+    }
+}
+
+void NumberCell::showValue()
+{
+    if (text_) {
+        setText(*text_);
+    } else if (value_.isZero() && QApplication::focusWidget() != this) {
+        clear();
+    } else {
+        setText(value_.toQString(grid_.shape_.columns[column_].decimals));
+    }
+    setCursorPosition(0);
+}
+
+void NumberCell::applyColours()
+{
+    const bool typeable = grid_.shape_.kind(row_, column_) == CellKind::Typeable;
+    QPalette colours = palette();
+    const QColor background = marks_.background.isValid() ? marks_.background
+        : typeable                                        ? typeableBackground
+                                                          : shownBackground;
+    const QColor text = marks_.text.isValid() ? marks_.text : ordinaryText;
+    colours.setColor(QPalette::Active, QPalette::Base, background);
+    colours.setColor(QPalette::Inactive, QPalette::Base, background);
+    colours.setColor(QPalette::Active, QPalette::Text, text);
+    colours.setColor(QPalette::Inactive, QPalette::Text, text);
+    colours.setColor(
+        QPalette::Disabled, QPalette::Base, marks_.background.isValid() ? marks_.background : readOnlyBackground);
+    colours.setColor(QPalette::Disabled, QPalette::Text, marks_.text.isValid() ? marks_.text : readOnlyText);
+    setPalette(colours);
+}
+
+NumberGrid::NumberGrid(GridShape shape, QWidget* parent)
+    : QWidget(parent)
+    , shape_(std::move(shape))
+    , layout_(new QGridLayout(this))
+{
+    setAccessibleName(shape_.name);
+    layout_->setSpacing(0);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layOutHeadings(*layout_);
+
+    qsizetype levels = 1;
+    for (const GridColumn& column : shape_.columns) {
+        levels = std::max(levels, column.headings.size());
+    }
+    int layoutRow = int(levels) + 1;
+    for (int row = 0; row < rowCount(); ++row) {
+        const GridRow& line = shape_.rows[row];
+        if (line.setApart) {
+            layout_->setRowMinimumHeight(layoutRow++, gapWidth);
+        }
+        QLabel* title = plainLabel(line.title);
+        title->setToolTip(line.toolTip);
+        title->setContentsMargins(4, 0, 4, 0);
+        rowTitles_.append(title);
+        layout_->addWidget(title, layoutRow, 0);
+        QLabel* number = plainLabel(line.number);
+        number->setAlignment(Qt::AlignCenter);
+        number->setContentsMargins(4, 0, 4, 0);
+        layout_->addWidget(number, layoutRow, 1);
+
+        QList<NumberCell*> cells;
+        int layoutColumn = 2;
+        for (int column = 0; column < columnCount(); ++column) {
+            layoutColumn += shape_.columns[column].setApart ? 1 : 0;
+            const CellKind kind = shape_.kind(row, column);
+            NumberCell* cell = nullptr;
+            if (kind != CellKind::Absent) {
+                cell = new NumberCell(*this, row, column);
+                if (kind == CellKind::Shown) {
+                    cell->setReadOnly(true);
+                    cell->setFocusPolicy(Qt::NoFocus);
+                }
+                cell->applyColours();
+                layout_->addWidget(cell, layoutRow, layoutColumn);
+            }
+            cells.append(cell);
+            ++layoutColumn;
+        }
+        cells_.append(cells);
+        ++layoutRow;
+    }
+}
+
+NumberGrid::~NumberGrid()
+{
+    // The cells go first, while the shape they read still stands; nothing is stored then.
+    store_ = nullptr;
+    for (QList<NumberCell*>& row : cells_) {
+        qDeleteAll(row);
+        row.clear();
+    }
+}
+
+void NumberGrid::layOutHeadings(QGridLayout& layout)
+{
+    qsizetype levels = 1;
+    QList<int> layoutColumns;
+    int next = 2;
+    for (const GridColumn& column : shape_.columns) {
+        levels = std::max(levels, column.headings.size());
+        next += column.setApart ? 1 : 0;
+        if (column.setApart) {
+            layout.setColumnMinimumWidth(next - 1, gapWidth);
+        }
+        layoutColumns.append(next++);
+    }
+    const int numbersRow = int(levels);
+
+    layout.addWidget(headingLabel(QString(), QString()), 0, 0, numbersRow, 1);
+    layout.addWidget(headingLabel(shape_.rowNumberHeading, QString()), 0, 1, numbersRow, 1);
+    layout.addWidget(headingLabel(shape_.titleNumber, QString()), numbersRow, 0);
+    layout.addWidget(headingLabel(shape_.rowNumberNumber, QString()), numbersRow, 1);
+
+    const auto agreeDownTo = [this](int a, int b, qsizetype level) {
+        const QStringList& first = shape_.columns[a].headings;
+        const QStringList& second = shape_.columns[b].headings;
+        const bool firstEnds = first.size() == level + 1;
+        const bool secondEnds = second.size() == level + 1;
+        return second.size() > level && firstEnds == secondEnds && first.mid(0, level + 1) == second.mid(0, level + 1);
+    };
+    for (qsizetype level = 0; level < levels; ++level) {
+        for (int first = 0; first < columnCount();) {
+            const QStringList& headings = shape_.columns[first].headings;
+            if (headings.size() <= level) {
+                ++first;
+                continue;
+            }
+            int last = first;
+            while (last + 1 < columnCount() && agreeDownTo(first, last + 1, level)) {
+                ++last;
+            }
+            const bool ends = headings.size() == level + 1;
+            QString toolTip = shape_.columns[first].toolTip;
+            for (int column = first; column <= last; ++column) {
+                toolTip = shape_.columns[column].toolTip == toolTip ? toolTip : QString();
+            }
+            layout.addWidget(headingLabel(headings[level], toolTip), int(level), layoutColumns[first],
+                ends ? numbersRow - int(level) : 1, layoutColumns[last] - layoutColumns[first] + 1);
+            first = last + 1;
+        }
+    }
+    for (int column = 0; column < columnCount(); ++column) {
+        const GridColumn& shape = shape_.columns[column];
+        layout.addWidget(headingLabel(shape.number, shape.toolTip), numbersRow, layoutColumns[column]);
+    }
+}
+
+void NumberGrid::setStore(Store store)
+{
+    store_ = std::move(store);
+}
+
+void NumberGrid::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    for (const QList<NumberCell*>& row : cells_) {
+        for (NumberCell* cell : row) {
+            if (cell && shape_.kind(cell->row(), cell->column()) == CellKind::Typeable) {
+                cell->setEnabled(!readOnly);
+            }
+        }
+    }
+}
+
+void NumberGrid::setValue(int row, int column, Decimal value)
+{
+    NumberCell* place = cells_[row][column];
+    if (!place) {
+        return;
+    }
+    place->value_ = value;
+    place->typed_ = false;
+    place->showValue();
+    if (place->hasFocus()) {
+        place->selectAll();
+    }
+}
+
+Decimal NumberGrid::value(int row, int column) const
+{
+    const NumberCell* place = cells_[row][column];
+    return place ? place->value_ : Decimal();
+}
+
+void NumberGrid::setText(int row, int column, const QString& text)
+{
+    if (NumberCell* place = cells_[row][column]) {
+        place->text_ = text;
+        place->showValue();
+    }
+}
+
+void NumberGrid::setColours(int row, int column, CellColours colours)
+{
+    if (NumberCell* place = cells_[row][column]) {
+        place->marks_ = colours;
+        place->applyColours();
+    }
+}
+
+void NumberGrid::setRowTitle(int row, QWidget* title)
+{
+    QWidget* old = rowTitles_[row];
+    if (qobject_cast<QLabel*>(title)) {
+        title->setContentsMargins(old->contentsMargins());
+    }
+    layout_->replaceWidget(old, title);
+    delete old;
+    rowTitles_[row] = title;
+}
+
+bool NumberGrid::storeTyping()
+{
+    bool stored = true;
+    for (const QList<NumberCell*>& row : cells_) {
+        for (NumberCell* cell : row) {
+            if (cell && cell->typed_) {
+                stored = store(*cell) && stored;
+            }
+        }
+    }
+    return stored;
+}
+
+void NumberGrid::focusFirstCell()
+{
+    for (const QList<NumberCell*>& row : cells_) {
+        for (NumberCell* cell : row) {
+            if (takesFocus(cell)) {
+                cell->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+}
+
+NumberCell* NumberGrid::cell(int row, int column) const
+{
+    return cells_[row][column];
+}
+
+bool NumberGrid::takesFocus(const NumberCell* cell) const
+{
+    return cell && !readOnly_ && shape_.kind(cell->row(), cell->column()) == CellKind::Typeable;
+}
+
+NumberCell* NumberGrid::neighbour(const NumberCell& from, Step step) const
+{
+    int row = from.row();
+    int column = from.column();
+    const auto inside = [this](int r, int c) { return r >= 0 && r < rowCount() && c >= 0 && c < columnCount(); };
+    while (true) {
+        switch (step) {
+        case Step::Next:
+            column = column + 1 < columnCount() ? column + 1 : 0;
+            row += column == 0 ? 1 : 0;
+            break;
+        case Step::Previous:
+            column = column > 0 ? column - 1 : columnCount() - 1;
+            row -= column == columnCount() - 1 ? 1 : 0;
+            break;
+        case Step::Up:
+            --row;
+            break;
+        case Step::Down:
+            ++row;
+            break;
+        case Step::Left:
+            --column;
+            break;
+        case Step::Right:
+            ++column;
+            break;
+        }
+        if (!inside(row, column)) {
+            return nullptr;
+        }
+        if (takesFocus(cells_[row][column])) {
+            return cells_[row][column];
+        }
+    }
+}
+
+bool NumberGrid::move(const NumberCell& from, Step step, bool wrap)
+{
+    NumberCell* target = neighbour(from, step);
+    if (!target && wrap) {
+        focusFirstCell();
+        return true;
+    }
+    if (!target) {
+        return false;
+    }
+    target->setFocus(step == Step::Previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
+bool NumberGrid::store(NumberCell& cell)
+{
+    if (!cell.typed_) {
+        cell.showValue();
+        return true;
+    }
+    cell.typed_ = false;
+    const std::optional<Decimal> typed = Decimal::parse(cell.text());
+    if (!typed || *typed == cell.value_) {
+        cell.showValue();
+        return true;
+    }
+    if (store_) {
+        const Result<> stored = store_(cell.row(), cell.column(), *typed);
+        if (!stored) {
+            cell.showValue();
+            SayOk({u"Число не записано в таблицу."_s, stored.error().message});
+            return false;
+        }
+    }
+    cell.value_ = *typed;
+    cell.showValue();
+    return true;
+}
+
+}  // namespace voskel::ui

@@ -1,0 +1,321 @@
+#include "workbench/patients_table.h"
+
+#include "platform/dbf/database.h"
+#include "platform/program_folder.h"
+#include "tables/derive.h"
+#include "tables/exact_figures.h"
+#include "tables/main_table.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::workbench {
+namespace {
+
+const QString patientsTable = u"Pat_2"_s;
+
+QByteArray twoDigits(int value)
+{
+    return QByteArray::number(value).rightJustified(2, '0');
+}
+
+QByteArray methodDigit(XrayMethod method)
+{
+    return QByteArray::number(static_cast<int>(method));
+}
+
+constexpr XrayMethod allMethods[] = {XrayMethod::Fluorography, XrayMethod::Radiography, XrayMethod::Fluoroscopy,
+    XrayMethod::ComputedTomography, XrayMethod::SpecialExaminations};
+
+QList<QByteArray> makeCountFields()
+{
+    QList<QByteArray> fields;
+    for (XrayMethod method : allMethods) {
+        for (int row = 1; row <= methodRowCount(method); ++row) {
+            if (hasFilmAndDigital(method)) {
+                fields << procedureField(method, row, Medium::Film) << procedureField(method, row, Medium::Digital);
+            } else {
+                fields << procedureField(method, row);
+            }
+        }
+        if (hasFilmAndDigital(method)) {
+            for (int row = 1; row <= methodRowCount(method); ++row) {
+                fields << examinationField(method, row);
+            }
+        }
+    }
+    return fields;
+}
+
+std::optional<qsizetype> positionOf(QByteArrayView field)
+{
+    const QList<QByteArray>& fields = patientsCountFields();
+    const auto found = std::find_if(fields.begin(), fields.end(),
+        [&](const QByteArray& name) { return QByteArrayView(name).compare(field, Qt::CaseInsensitive) == 0; });
+    if (found == fields.end()) {
+        return std::nullopt;
+    }
+    return found - fields.begin();
+}
+
+/// The organisation-year's record of Pat_2, not marked deleted: year and
+/// code each compared over its whole length.
+Result<std::optional<dbf::Rec>> findPatientsRecord(const dbf::Table& table, const tables::FormOwner& organisation)
+{
+    const Result<int> yearField = table.requireField("year");
+    const Result<int> codeField = table.requireField("cod");
+    for (const Result<int>* field : {&yearField, &codeField}) {
+        if (!*field) {
+            return failure(*field);
+        }
+    }
+    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
+        if (!table.isDeleted(record) && table.text(record, *yearField) == organisation.year
+            && table.text(record, *codeField) == organisation.code) {
+            return std::optional<dbf::Rec>(record);
+        }
+    }
+    return std::optional<dbf::Rec>();
+}
+
+Result<PatientCounts> readCounts(const dbf::Table& table, std::optional<dbf::Rec> record)
+{
+    PatientCounts counts;
+    if (!record) {
+        return counts;
+    }
+    for (const QByteArray& name : patientsCountFields()) {
+        const Result<int> field = table.requireField(name);
+        if (!field) {
+            return failure(field);
+        }
+        counts.setCount(name, table.number(*record, *field));
+    }
+    return counts;
+}
+
+/// The sum of `field` over the method rows of `method` that `counted` takes in.
+template <class Counted, class FieldOfRow>
+Result<Decimal> sumOverRows(XrayMethod method, Counted counted, FieldOfRow fieldOfRow, const PatientCounts& counts)
+{
+    Decimal total;
+    for (int row = 1; row <= methodRowCount(method); ++row) {
+        if (!counted(row)) {
+            continue;
+        }
+        const QByteArray field = fieldOfRow(row);
+        const Result<Decimal> sum = tables::exactly(total.plus(counts.count(field)), field);
+        if (!sum) {
+            return sum;
+        }
+        total = *sum;
+    }
+    return total;
+}
+
+}  // namespace
+
+int methodRowCount(XrayMethod method)
+{
+    switch (method) {
+    case XrayMethod::Fluorography:
+        return 8;
+    case XrayMethod::Radiography:
+        return 16;
+    case XrayMethod::Fluoroscopy:
+        return 4;
+    case XrayMethod::ComputedTomography:
+        return 9;
+    case XrayMethod::SpecialExaminations:
+        return 2;
+    }
+    return 0;
+}
+
+bool hasFilmAndDigital(XrayMethod method)
+{
+    return method == XrayMethod::Fluorography || method == XrayMethod::Radiography;
+}
+
+QByteArray procedureField(XrayMethod method, int methodRow, Medium medium)
+{
+    return "pp" + twoDigits(methodRow) + methodDigit(method) + QByteArray::number(static_cast<int>(medium));
+}
+
+QByteArray procedureField(XrayMethod method, int methodRow)
+{
+    return "pp" + twoDigits(methodRow) + methodDigit(method);
+}
+
+QByteArray examinationField(XrayMethod method, int methodRow)
+{
+    return "is" + twoDigits(methodRow) + methodDigit(method);
+}
+
+const QList<QByteArray>& patientsCountFields()
+{
+    static const QList<QByteArray> fields = makeCountFields();
+    return fields;
+}
+
+Decimal PatientCounts::count(QByteArrayView field) const
+{
+    const std::optional<qsizetype> position = positionOf(field);
+    return position ? counts_[static_cast<std::size_t>(*position)] : Decimal();
+}
+
+void PatientCounts::setCount(QByteArrayView field, Decimal value)
+{
+    if (const std::optional<qsizetype> position = positionOf(field)) {
+        counts_[static_cast<std::size_t>(*position)] = value;
+    }
+}
+
+bool PatientCounts::allZero() const
+{
+    return std::all_of(counts_.begin(), counts_.end(), [](Decimal count) { return count.isZero(); });
+}
+
+Result<FilmDigitalSums> filmDigitalSums(const PatientCounts& counts, XrayMethod method)
+{
+    FilmDigitalSums sums;
+    for (int row = 1; row <= methodRowCount(method); ++row) {
+        const QByteArray film = procedureField(method, row, Medium::Film);
+        const Result<Decimal> sum = tables::exactly(
+            counts.count(film).plus(counts.count(procedureField(method, row, Medium::Digital))), film);
+        if (!sum) {
+            return failure(sum);
+        }
+        sums.rowSums.push_back(*sum);
+    }
+    const auto totalled = [](int row) { return tables::entersTotalRow(row); };
+    const Result<Decimal> film = sumOverRows(
+        method, totalled, [&](int row) { return procedureField(method, row, Medium::Film); }, counts);
+    const Result<Decimal> digital = sumOverRows(
+        method, totalled, [&](int row) { return procedureField(method, row, Medium::Digital); }, counts);
+    const Result<Decimal> examinations = sumOverRows(
+        method, totalled, [&](int row) { return examinationField(method, row); }, counts);
+    for (const Result<Decimal>* total : {&film, &digital, &examinations}) {
+        if (!*total) {
+            return failure(*total);
+        }
+    }
+    sums.film = *film;
+    sums.digital = *digital;
+    sums.examinations = *examinations;
+    const Result<Decimal> procedures = tables::exactly(film->plus(*digital), procedureField(method, 1, Medium::Film));
+    if (!procedures) {
+        return failure(procedures);
+    }
+    sums.procedures = *procedures;
+    return sums;
+}
+
+Result<Decimal> pageTotal(const PatientCounts& counts, XrayMethod method)
+{
+    return sumOverRows(
+        method, [](int) { return true; }, [&](int row) { return procedureField(method, row); }, counts);
+}
+
+Result<std::vector<bool>> wrongPatientsRows(const PatientCounts& counts, XrayMethod method)
+{
+    const Result<FilmDigitalSums> sums = filmDigitalSums(counts, method);
+    if (!sums) {
+        return failure(sums);
+    }
+    std::vector<bool> wrong;
+    for (int row = 1; row <= methodRowCount(method); ++row) {
+        const Decimal procedures = sums->rowSums[static_cast<std::size_t>(row - 1)];
+        wrong.push_back(!tables::proceduresMatchExaminations(procedures, counts.count(examinationField(method, row))));
+    }
+    return wrong;
+}
+
+Result<PatientCounts> openPatientsRecord(dbf::Database& bank, const tables::FormOwner& organisation)
+{
+    const Result<dbf::Table*> table = bank.table(patientsTable);
+    if (!table) {
+        return failure(table);
+    }
+    const Result<std::optional<dbf::Rec>> found = findPatientsRecord(**table, organisation);
+    if (!found) {
+        return failure(found);
+    }
+    if (*found) {
+        return readCounts(**table, *found);
+    }
+    dbf::Transaction change(bank);
+    const Result<dbf::Rec> appended = (*table)->append();
+    if (!appended) {
+        return failure(appended);
+    }
+    const Result<int> yearField = (*table)->requireField("year");
+    const Result<int> codeField = (*table)->requireField("cod");
+    for (const Result<int>* field : {&yearField, &codeField}) {
+        if (!*field) {
+            return failure(*field);
+        }
+    }
+    if (Result<> set = (*table)->setText(*appended, *yearField, organisation.year); !set) {
+        return failure(set);
+    }
+    if (Result<> set = (*table)->setText(*appended, *codeField, organisation.code); !set) {
+        return failure(set);
+    }
+    // Zeros, not blanks: other readers of the table take a blank number for no value.
+    for (const QByteArray& name : patientsCountFields()) {
+        const Result<int> field = (*table)->requireField(name);
+        if (!field) {
+            return failure(field);
+        }
+        if (Result<> set = (*table)->setNumber(*appended, *field, Decimal()); !set) {
+            return failure(set);
+        }
+    }
+    if (Result<> committed = change.commit(); !committed) {
+        return failure(committed);
+    }
+    return PatientCounts();
+}
+
+Result<PatientCounts> loadPatientCounts(dbf::Database& bank, const tables::FormOwner& organisation)
+{
+    const Result<dbf::Table*> table = bank.table(patientsTable);
+    if (!table) {
+        return failure(table);
+    }
+    const Result<std::optional<dbf::Rec>> found = findPatientsRecord(**table, organisation);
+    if (!found) {
+        return failure(found);
+    }
+    return readCounts(**table, *found);
+}
+
+Result<> storePatientCount(
+    dbf::Database& bank, const tables::FormOwner& organisation, QByteArrayView field, Decimal value)
+{
+    const Result<dbf::Table*> table = bank.table(patientsTable);
+    if (!table) {
+        return failure(table);
+    }
+    const Result<std::optional<dbf::Rec>> found = findPatientsRecord(**table, organisation);
+    if (!found) {
+        return failure(found);
+    }
+    if (!*found) {
+        return fail(u"В таблице %1 нет записи %2 %3."_s.arg(
+            nativePath((*table)->path()), organisation.year, organisation.code));
+    }
+    const Result<int> column = (*table)->requireField(field);
+    if (!column) {
+        return failure(column);
+    }
+    dbf::Transaction change(bank);
+    if (Result<> set = (*table)->setNumber(**found, *column, value); !set) {
+        return set;
+    }
+    return change.commit();
+}
+
+}  // namespace voskel::workbench
