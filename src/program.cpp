@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "exchange/windows/check_window.h"
+#include "exchange/windows/transfer_file_window.h"
 #include "platform/archiver.h"
 #include "platform/dbf/database.h"
 #include "register/windows/code_form_window.h"
@@ -24,6 +26,7 @@
 #include "shell/windows/settings_window.h"
 #include "shell/year_list.h"
 #include "ui/message_box.h"
+#include "workbench/windows/workbench_window.h"
 #include "ui/wait_window.h"
 
 #include <QStatusBar>
@@ -279,6 +282,11 @@ void Program::showOrganisations()
 {
     Workspace workspace = this->workspace();
     register_::ListActions listActions;
+    listActions.workbench = [](Workspace& chosen) { workbench::openWorkbench(chosen); };
+    listActions.transferFile = [](Workspace& chosen) { exchange::writeOrganisationTransferFile(chosen); };
+    listActions.checks = [](Workspace& shown, const std::vector<QString>& codesShown) {
+        exchange::checkOrganisations(shown, codesShown);
+    };
     window_->statusBar()->hide();
     register_::showOrganisationList(workspace, listActions);
     window_->statusBar()->show();

@@ -412,8 +412,8 @@ DoseFigures organisationFigures(const FigureSources& sources, const QString& yea
     }
     figures.measuredShares[categoryCount] = exact.percent(measuredMainTable, allMainTable);
     figures.allMeanDose = exact.meanDose(figures.allDoses, figures.allProcedures, unroundedPlaces);
-    figures.allTablesDose = exact.sum(exact.sum(figures.calculatedTableDose, figures.measuredTableDose),
-        figures.radionuclideTableDose);
+    figures.allTablesDose
+        = exact.sum(exact.sum(figures.calculatedTableDose, figures.measuredTableDose), figures.radionuclideTableDose);
     return figures;
 }
 
@@ -436,8 +436,7 @@ DoseFigures regionTotal(const std::vector<DoseFigures>& organisations, Exact& ex
         total.allTablesDose = exact.sum(total.allTablesDose, organisation.allTablesDose);
     }
     for (std::size_t category = 0; category < categoryCount; ++category) {
-        total.meanDoses[category]
-            = exact.meanDose(total.doses[category], total.procedures[category], unroundedPlaces);
+        total.meanDoses[category] = exact.meanDose(total.doses[category], total.procedures[category], unroundedPlaces);
     }
     total.allMeanDose = exact.meanDose(total.allDoses, total.allProcedures, unroundedPlaces);
     return total;
@@ -467,8 +466,8 @@ std::vector<Cell> doseFigureCells(const DoseFigures& figures, const QString& yea
 {
     const bool organisation = kind == RowKind::Organisation;
     const auto only = [&](Cell value) { return organisation ? value : Cell {}; };
-    std::vector<Cell> cells {only(year), only(figures.code), only(figures.district), only(figures.shortName),
-        figures.districtAndName()};
+    std::vector<Cell> cells {
+        only(year), only(figures.code), only(figures.district), only(figures.shortName), figures.districtAndName()};
     for (const auto* values : {&figures.procedures, &figures.doses, &figures.meanDoses}) {
         cells.insert(cells.end(), values->begin(), values->end());
     }
@@ -476,8 +475,8 @@ std::vector<Cell> doseFigureCells(const DoseFigures& figures, const QString& yea
     for (const Decimal share : figures.measuredShares) {
         cells.push_back(only(share));
     }
-    cells.insert(cells.end(), {figures.calculatedTableDose, figures.measuredTableDose, figures.radionuclideTableDose,
-                                  figures.allTablesDose});
+    cells.insert(cells.end(),
+        {figures.calculatedTableDose, figures.measuredTableDose, figures.radionuclideTableDose, figures.allTablesDose});
     return cells;
 }
 
@@ -495,8 +494,7 @@ std::vector<const DoseFigures*> inDistrictOrder(const std::vector<DoseFigures>& 
     for (const DoseFigures& figures : organisations) {
         keyed.emplace_back(keyOf(figures), &figures);
     }
-    std::stable_sort(
-        keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const DoseFigures*> ordered;
     for (const auto& [key, figures] : keyed) {
         ordered.push_back(figures);
@@ -603,8 +601,9 @@ Result<> fillDoseFigures(dbf::Database& bank, const QString& year, const QString
         return failure(scratch);
     }
     const ScratchRows header {{"year", "s_name"}, {{year, regionName}}};
-    for (const auto& [name, content] : {std::pair {HeaderTable, &header}, std::pair {FiguresTable, &std::as_const(listed)},
-             std::pair {NumberedFiguresTable, &std::as_const(numbered)}}) {
+    for (const auto& [name, content] :
+        {std::pair {HeaderTable, &header}, std::pair {FiguresTable, &std::as_const(listed)},
+            std::pair {NumberedFiguresTable, &std::as_const(numbered)}}) {
         if (auto written = rewriteScratchTable(**scratch, name, *content); !written) {
             return written;
         }

@@ -402,7 +402,7 @@ void NumberGrid::setRowTitle(int row, QWidget* title)
     if (qobject_cast<QLabel*>(title)) {
         title->setContentsMargins(old->contentsMargins());
     }
-    layout_->replaceWidget(old, title);
+    delete layout_->replaceWidget(old, title);  // the layout item it gives back is ours to free
     delete old;
     rowTitles_[row] = title;
 }

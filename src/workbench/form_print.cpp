@@ -109,7 +109,8 @@ QList<QByteArray> formHeaderFields(const FormOwner& owner)
         return QList<QByteArray> {"s_name", "region"} + codes
             + QList<QByteArray> {"chief", "post_ch", "post3", "name3", "phone3", "e_mail"};
     }
-    return QList<QByteArray> {"name", "s_name"} + codes + QList<QByteArray> {"chief", "post3", "name3", "phone3", "e_mail3"};
+    return QList<QByteArray> {"name", "s_name"} + codes
+        + QList<QByteArray> {"chief", "post3", "name3", "phone3", "e_mail3"};
 }
 
 /// The parts of the address before the house. The region's card of a
@@ -124,8 +125,8 @@ QList<QByteArray> addressFields(const FormOwner& owner)
 }
 
 /// Writes the one header record: `values` by field name, then the year.
-Result<> writeHeader(dbf::Database& scratch, const std::vector<std::pair<QByteArray, QString>>& values,
-    const QString& year)
+Result<> writeHeader(
+    dbf::Database& scratch, const std::vector<std::pair<QByteArray, QString>>& values, const QString& year)
 {
     auto opened = scratch.table(HeaderTable);
     if (!opened) {
@@ -200,11 +201,17 @@ Result<std::vector<int>> printColumns(const dbf::Table& table, const char* prefi
     return columns;
 }
 
+/// What a print table of the main table holds: the count record's rows 1-18
+/// by ten columns (pp_01 ... pp_10), or the dose record's rows 1-19 by nine
+/// (dd_01 ... dd_09).
+enum class PrintRows { Counts, Doses };
+
 /// Empties a count or dose print table and, when `table` is given, writes its
-/// rows 1 to `lastRow`: title, row code and the print columns in order.
+/// rows: title, row code and the print columns in the order of the form.
 Result<> writeRows(dbf::Database& scratch, const QString& name, FormLayout layout,
-    const std::optional<tables::MainTable>& table, bool doses)
+    const std::optional<tables::MainTable>& table, PrintRows kind)
 {
+    const bool doses = kind == PrintRows::Doses;
     auto opened = scratch.table(name);
     if (!opened) {
         return failure(opened);
@@ -296,8 +303,8 @@ Result<std::optional<tables::MainTable>> mainTableIf(
 Result<FormContents> findFormContents(dbf::Database& bank, const FormOwner& owner)
 {
     FormContents contents;
-    for (auto [kind, exists] : {std::pair {DoseKind::Calculated, &contents.calculated},
-             std::pair {DoseKind::Measured, &contents.measured}}) {
+    for (auto [kind, exists] :
+        {std::pair {DoseKind::Calculated, &contents.calculated}, std::pair {DoseKind::Measured, &contents.measured}}) {
         auto pair = tables::findPair(bank, owner, kind);
         if (!pair) {
             return failure(pair);
@@ -371,11 +378,14 @@ Result<> fillFormPrint(dbf::Database& bank, const FormOwner& owner, const FormCo
     const auto measured = mainTableIf(bank, owner, DoseKind::Measured, contents.measured);
     auto radionuclide = contents.radionuclide ? tables::loadRadionuclideTable(bank, owner)
                                               : Result<std::optional<tables::RadionuclideTable>>();
-    if (!general || !calculated || !measured || !radionuclide) {
-        return tl::unexpected(!general ? general.error()
-                : !calculated          ? calculated.error()
-                : !measured            ? measured.error()
-                                       : radionuclide.error());
+    if (!general) {
+        return failure(general);
+    }
+    if (!calculated || !measured) {
+        return failure(calculated ? measured : calculated);
+    }
+    if (!radionuclide) {
+        return failure(radionuclide);
     }
 
     std::vector<std::pair<QByteArray, QString>> header;
@@ -394,14 +404,14 @@ Result<> fillFormPrint(dbf::Database& bank, const FormOwner& owner, const FormCo
     }
     dbf::Transaction change(**scratch);
     const FormLayout layout = owner.layout();
-    dbf::Database& tables = **scratch;
+    dbf::Database& printTables = **scratch;
     const std::array<std::function<Result<>()>, 6> writes {
-        [&] { return writeHeader(tables, header, owner.year); },
-        [&] { return writeRows(tables, CalculatedCountsTable, layout, *calculated, false); },
-        [&] { return writeRows(tables, CalculatedDosesTable, layout, *calculated, true); },
-        [&] { return writeRows(tables, MeasuredCountsTable, layout, *measured, false); },
-        [&] { return writeRows(tables, MeasuredDosesTable, layout, *measured, true); },
-        [&] { return writeRadionuclideRecord(tables, *radionuclide); },
+        [&] { return writeHeader(printTables, header, owner.year); },
+        [&] { return writeRows(printTables, CalculatedCountsTable, layout, *calculated, PrintRows::Counts); },
+        [&] { return writeRows(printTables, CalculatedDosesTable, layout, *calculated, PrintRows::Doses); },
+        [&] { return writeRows(printTables, MeasuredCountsTable, layout, *measured, PrintRows::Counts); },
+        [&] { return writeRows(printTables, MeasuredDosesTable, layout, *measured, PrintRows::Doses); },
+        [&] { return writeRadionuclideRecord(printTables, *radionuclide); },
     };
     for (const auto& write : writes) {
         if (Result<> written = write(); !written) {

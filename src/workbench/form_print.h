@@ -63,7 +63,8 @@ struct FormContents
 [[nodiscard]] Result<> fillFormPrint(dbf::Database& bank, const tables::FormOwner& owner, const FormContents& contents);
 
 /// The print of the form: fillFormPrint, then its template; gives the report.
-[[nodiscard]] Result<QString> printForm(dbf::Database& bank, const tables::FormOwner& owner, const FormContents& contents);
+[[nodiscard]] Result<QString> printForm(
+    dbf::Database& bank, const tables::FormOwner& owner, const FormContents& contents);
 
 /// The dose reference's template.
 inline constexpr char16_t DoseReferenceTemplate[] = u"Rep_1";
@@ -72,12 +73,12 @@ inline constexpr char16_t DoseReferenceTemplate[] = u"Rep_1";
 /// general data (every field Comm_Q7 shares with it, the address left blank),
 /// or for the region with `regionName` alone; both with the year; and rep_1
 /// with the 23 figures.
-[[nodiscard]] Result<> fillDoseReferencePrint(dbf::Database& bank, const tables::FormOwner& owner,
-    const DoseReference& reference, const QString& regionName);
+[[nodiscard]] Result<> fillDoseReferencePrint(
+    dbf::Database& bank, const tables::FormOwner& owner, const DoseReference& reference, const QString& regionName);
 
 /// The print of the dose reference: fillDoseReferencePrint, then Rep_1.
-[[nodiscard]] Result<QString> printDoseReference(dbf::Database& bank, const tables::FormOwner& owner,
-    const DoseReference& reference, const QString& regionName);
+[[nodiscard]] Result<QString> printDoseReference(
+    dbf::Database& bank, const tables::FormOwner& owner, const DoseReference& reference, const QString& regionName);
 
 /// The passport table's template: "F3_PspO", or "F3_PspO_2021" from 2022.
 [[nodiscard]] QString passportPrintTemplate(PassportLayout layout);

@@ -1,8 +1,8 @@
 // The register's reports on a real data folder: the scratch tables' figures
 // against a hand calculation, read by dbfread, and the five templates
 // rendered by LibreOffice.
-#include "dbf_support.h"
 #include "data/layouts.h"
+#include "dbf_support.h"
 #include "platform/program_folder.h"
 #include "platform/report/report_library.h"
 #include "register/register_reports.h"
@@ -69,9 +69,8 @@ struct RegisterBank
         // A: both dose kinds and a radionuclide record. Row 01 is no part of the figures.
         add(u"Dos3_1"_s,
             with(key(Year, A),
-                {{"typ", u"1"_s}, {"pp0111", n("999")}, {"pp1811", n("100")}, {"pp1821", n("40")},
-                    {"pp1822", n("10")}, {"pp183", n("5")}, {"pp184", n("20")}, {"pp185", n("2")},
-                    {"pp186", n("3")}}));
+                {{"typ", u"1"_s}, {"pp0111", n("999")}, {"pp1811", n("100")}, {"pp1821", n("40")}, {"pp1822", n("10")},
+                    {"pp183", n("5")}, {"pp184", n("20")}, {"pp185", n("2")}, {"pp186", n("3")}}));
         add(u"Dos3_2"_s,
             with(key(Year, A),
                 {{"typ", u"1"_s}, {"dd0111", n("9.9")}, {"dd1811", n("0.05")}, {"dd1821", n("0.02")},
@@ -156,8 +155,7 @@ TEST(RegisterReports, DoseFiguresOfThreeOrganisationsMatchAHandCalculation)
     // met_rep3 keeps the list's order; the total leaves the organisation's own fields empty.
     EXPECT_EQ(readWithDbfread(bank.path(u"met_rep3.dbf"_s), u"year,cod,distr,s_name"_s),
         u"2023|7710Cmp00005|АБ|Амбулатория\n2023|7710Bmp00005|А|Больница\n2023|7710Amp00005||Поликлиника 1"_s);
-    EXPECT_EQ(readWithDbfread(bank.path(u"met_repw.dbf"_s), u"year,cod,distr,s_name"_s).split(u'\n').last(),
-        u"|||"_s);
+    EXPECT_EQ(readWithDbfread(bank.path(u"met_repw.dbf"_s), u"year,cod,distr,s_name"_s).split(u'\n').last(), u"|||"_s);
     EXPECT_EQ(readWithDbfread(bank.path(u"wrk01.dbf"_s), u"year,s_name,txt1"_s), u"2023|Энская область|"_s);
 }
 
@@ -186,8 +184,8 @@ TEST(RegisterReports, DoseFiguresCoverTheOrganisationsShownAndTheNamesListTheWho
         u"1|Амбулатория||\n"
         u"2|Больница|Сидоров Петр Ильич|Кузнецова Ольга Павловна, тел. 22-33-44\n"
         u"3|Поликлиника 1|Иванов Иван Иванович, тел. 8 (495) 100-00-01|Петрова Анна Сергеевна"_s);
-    EXPECT_EQ(readWithDbfread(bank.path(u"wrk01.dbf"_s), u"year,s_name,txt1"_s),
-        u"2023|Энская область|Заголовок проверки"_s);
+    EXPECT_EQ(
+        readWithDbfread(bank.path(u"wrk01.dbf"_s), u"year,s_name,txt1"_s), u"2023|Энская область|Заголовок проверки"_s);
 }
 
 // ---- the templates, rendered by LibreOffice ----
@@ -257,7 +255,8 @@ TEST(RegisterReports, FiveReportsRenderedByLibreOfficeShowTheHandCalculatedFigur
         const QString& pdf = text.at(report);
         for (const QString& words : lines) {
             EXPECT_TRUE(line(words).match(pdf).hasMatch())
-                << report.toStdString() << ": " << words.toStdString() << "\n" << pdf.toStdString();
+                << report.toStdString() << ": " << words.toStdString() << "\n"
+                << pdf.toStdString();
         }
     }
 }
@@ -291,7 +290,8 @@ TEST(RegisterReports, DeveloperTemplatesListTheCatalogueAndTheRadionuclideCodes)
         take(report::Runr(QDir(developerFolder).filePath(u"wrk_pr1.sab"_s), 1))};
     const test::TempFolder scratch;
     const std::map<QString, QString> text = renderedText(reports, scratch);
-    EXPECT_TRUE(line(u"01 All_Org2 dbf Да Нет"_s).match(text.at(u"wrk_pr7"_s)).hasMatch()) << text.at(u"wrk_pr7"_s).toStdString();
+    EXPECT_TRUE(line(u"01 All_Org2 dbf Да Нет"_s).match(text.at(u"wrk_pr7"_s)).hasMatch())
+        << text.at(u"wrk_pr7"_s).toStdString();
     EXPECT_TRUE(line(u"7710Amp00005 Поликлиника 1"_s).match(text.at(u"wrk_pr1"_s)).hasMatch())
         << text.at(u"wrk_pr1"_s).toStdString();
 }

@@ -342,4 +342,26 @@ TEST(ReplacementForm, TestsTheNewCodeAgainAfterEachChangeAndReplacesIt)
     EXPECT_EQ(installation.generalData(u"2021"_s, u"77001mp00001"_s, "s_name"), u"Клиника"_s);
 }
 
+TEST(ReplacementForm, CancelStillClosesItAfterTheReplacement)
+{
+    Installation installation;
+    installation.enter(u"2021"_s, u"77001mp00003"_s, u"Клиника"_s);
+    test::Dialogue dialogue({ui::expectWindow([](QDialog& window) {
+        test::waitActive(window);
+        const CodeForm form {window};
+        CodeForm::retype(form.spinner(u"Новый номер отделения KVL"_s), u"5"_s);
+        form.codeTest()->click();
+        expectResult(form.codeResult(), u"Такого кода НЕТ в БД!"_s, green);
+        form.button(u"Замена в БД кода регистрации"_s)->click();
+        EXPECT_EQ(form.finalResult()->text(), u"Регистрационный код заменен!"_s);
+        QAbstractButton* cancel = form.button(u"О т м е н а"_s);
+        ASSERT_TRUE(cancel->isEnabled()) << "cancel closes the replacement at any time";
+        cancel->click();
+        EXPECT_FALSE(window.isVisible());
+    })});
+    register_::replaceCode(installation.workspace, u"2021"_s, u"77001mp00003"_s);
+    // 1000 × 5 + 1 = 5001 = 1 × 3844 + 18 × 62 + 41: the digits 1, i and F.
+    EXPECT_TRUE(take(register_::isCodeRegistered(*installation.bank, u"2021"_s, u"771iFmp00001"_s)));
+}
+
 }  // namespace

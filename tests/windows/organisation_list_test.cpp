@@ -9,6 +9,7 @@
 #include "shell/settings.h"
 #include "shell/workspace.h"
 #include "shell/year_list.h"
+#include "ui/report_viewer.h"
 #include "windows/dialogue.h"
 
 #include <QComboBox>
@@ -358,10 +359,11 @@ TEST(OrganisationListWindow, WritesTheTransferFileOnlyForASoundOkpoCodeAndOffers
     QStringList written;
     register_::ListActions actions;
     actions.transferFile = [&](Workspace& workspace) { written.push_back(workspace.context.gcCodPr); };
-    const QString noTemplate
-        = report::Runr(QDir(installation.folder.dataFolder()).filePath(u"comm_err.sab"_s), report::WriteReport)
-              .error()
-              .message;
+    QStringList opened;
+    const ui::ReportOpener desktop = ui::setReportOpener([&](const QString& path) {
+        opened.push_back(path);
+        return true;
+    });
     const QStringList errors {
         u"Информация в MOZ содержит ОШИБКИ!"_s, u"Файл передачи создать нельзя!"_s, u" "_s, u"Показать ОШИБКИ?"_s};
     test::Dialogue dialogue({
@@ -377,10 +379,12 @@ TEST(OrganisationListWindow, WritesTheTransferFileOnlyForASoundOkpoCodeAndOffers
         }),
         ui::expectQuestion(errors, false),
         ui::expectQuestion(errors, true),
-        ui::expectNotice({u"Отчет НЕ создан!"_s, u" "_s, noTemplate}),
     });
     register_::showOrganisationList(installation.workspace, actions);
+    ui::setReportOpener(desktop);
     EXPECT_EQ(written, QStringList {u"771Abmp00005"_s});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().endsWith(u"comm_err.rtf"_s, Qt::CaseInsensitive)) << opened.first().toStdString();
     installation.bank->closeAll();
     const auto header = dbf::test::python(uR"(
 import sys, dbfread

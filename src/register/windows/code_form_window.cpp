@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -30,11 +31,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::register_ {
 namespace {
 
-enum class CodeFormKind { Entry, Copy, Replacement };
+enum class CodeFormKind { Entry, Copy, Replacement, Arrival };
 
-/// What sets the three code forms apart. The entry and the copy choose a year
-/// and test a short name before the code; the replacement shows the old code
-/// beside the new one and lets the department change.
+/// What sets the code forms apart. The entry and the copy choose a year and
+/// test a short name before the code; the replacement shows the old code
+/// beside the new one and lets the department change; the arrival of a
+/// transfer file's organisation comes with its year and names, which may be
+/// edited, and lets the department change once the short name has passed.
 struct CodeForm
 {
     CodeFormKind kind;
@@ -54,6 +57,11 @@ const CodeForm entryForm {CodeFormKind::Entry, u"Ввод и регистрац�
 const CodeForm copyForm {CodeFormKind::Copy, u"Копирование информации об организации в VOSKEL"_s,
     u"Копирование информации"_s, u"Информация скопирова в VOSKEL"_s, u"Информация НЕ скопирована!"_s,
     u"Такого кода НЕТ!"_s, u"2. Номер отделения при копировании организации  менять нельзя!"_s,
+    ui::Closing::AlsoByEscOrCloseBox};
+
+const CodeForm arrivalForm {CodeFormKind::Arrival, u"Прием информации от организации в VOSKEL"_s,
+    u"Ввод информации в базу данных"_s, u"Информация введена в VOSKEL"_s, u"Информация НЕ введена в VOSKEL!"_s,
+    u"Такого кода НЕТ!"_s, u"2. Номер отделения KVL менять только при наличии серьезных оснований!!! "_s,
     ui::Closing::AlsoByEscOrCloseBox};
 
 const CodeForm replacementForm {CodeFormKind::Replacement, u"Замена кода регистрации организации в базе данных"_s,
@@ -141,6 +149,8 @@ class CodeFormWindow : public ui::Window
 {
 public:
     CodeFormWindow(Workspace& workspace, const CodeForm& form, int department, const Source& source);
+    /// The arrival's form over the organisation of a transfer file.
+    CodeFormWindow(Workspace& workspace, int department, const ArrivingOrganisation& arriving, ArrivalInput input);
 
     /// The organisation-year the entry or the copy registered last.
     [[nodiscard]] const std::optional<NewOrganisationYear>& registered() const { return registered_; }
@@ -150,6 +160,9 @@ protected:
 
 private:
     [[nodiscard]] QLayout* yearAndNameSection();  ///< entry and copy: year buttons, short name and its test
+    /// arrival: the sending program, the year, both names and the short name's test
+    [[nodiscard]] QLayout* arrivalSection(const ArrivingOrganisation& arriving);
+    [[nodiscard]] QLayout* shortNameTest();  ///< the short-name box with its test and result
     [[nodiscard]] QLayout* newCodeSection();  ///< entry and copy: the department and organisation number
     [[nodiscard]] QLayout* oldAndNewCodeSection();  ///< replacement: the old code's parts beside the new ones
     [[nodiscard]] QLayout* codeTestAndResults();  ///< the code test and the final button with their results
@@ -174,11 +187,13 @@ private:
     QString year_;  ///< c_y: the year chosen, empty until then
     QString shortName_;  ///< c_sN: the short name as normalised
     std::optional<NewOrganisationYear> registered_;
+    ArrivalInput arrivalInput_;
 
     QPushButton* lastYearButton_ = nullptr;
     QPushButton* currentYearButton_ = nullptr;
     QLineEdit* yearBox_ = nullptr;
     QLineEdit* shortNameBox_ = nullptr;
+    QPlainTextEdit* fullNameBox_ = nullptr;
     QPushButton* shortNameTestButton_ = nullptr;
     QLineEdit* shortNameResult_ = nullptr;
     QSpinBox* departmentSpinner_;
@@ -232,6 +247,9 @@ CodeFormWindow::CodeFormWindow(Workspace& workspace, const CodeForm& form, int d
         connect(spinner, &QSpinBox::valueChanged, this, &CodeFormWindow::forgetCodeTest);
     }
 
+    if (form.kind == CodeFormKind::Arrival) {
+        return;
+    }
     auto* layout = new QVBoxLayout(this);
     if (replacing) {
         layout->addLayout(oldAndNewCodeSection());
@@ -255,26 +273,36 @@ CodeFormWindow::CodeFormWindow(Workspace& workspace, const CodeForm& form, int d
     }
 }
 
+CodeFormWindow::CodeFormWindow(
+    Workspace& workspace, int department, const ArrivingOrganisation& arriving, ArrivalInput input)
+    : CodeFormWindow(workspace, arrivalForm, department, {arriving.year, QString(), arriving.shortName})
+{
+    arrivalInput_ = std::move(input);
+    year_ = arriving.year;
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(arrivalSection(arriving));
+    layout->addLayout(newCodeSection());
+    layout->addLayout(notes());
+    auto* closing = new QHBoxLayout;
+    closing->addStretch(1);
+    closing->addWidget(cancelButton_);
+    closing->addWidget(exitButton_);
+    layout->addLayout(closing);
+    fullNameBox_->setFocus();
+}
+
 QLayout* CodeFormWindow::yearAndNameSection()
 {
     lastYearButton_ = ui::pushButton(years_.lastYear);
     currentYearButton_ = ui::pushButton(years_.currentYear);
     lastYearButton_->setEnabled(form_.kind == CodeFormKind::Entry || source_.year != years_.lastYear);
     yearBox_ = shownBox(QString(), u"Год"_s, 6);
-    shortNameBox_ = new QLineEdit(source_.shortName);
-    shortNameBox_->setAccessibleName(u"Официальное сокращенное наименование организации"_s);
-    shortNameBox_->setMaxLength(60);
-    shortNameBox_->setMinimumWidth(shortNameBox_->fontMetrics().averageCharWidth() * 64);
+    QLayout* nameTest = shortNameTest();
     shortNameBox_->setEnabled(false);
-    shortNameTestButton_ = ui::pushButton(u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s);
     shortNameTestButton_->setEnabled(false);
-    shortNameResult_ = resultBox(u"Результат проверки наименования"_s);
-    organisationSpinner_->setEnabled(false);
 
     connect(lastYearButton_, &QPushButton::clicked, this, [this] { chooseYear(years_.lastYear); });
     connect(currentYearButton_, &QPushButton::clicked, this, [this] { chooseYear(years_.currentYear); });
-    connect(shortNameBox_, &QLineEdit::editingFinished, this, &CodeFormWindow::takeShortName);
-    connect(shortNameTestButton_, &QPushButton::clicked, this, &CodeFormWindow::testShortName);
     if (form_.kind == CodeFormKind::Entry) {
         connect(shortNameBox_, &QLineEdit::textEdited, shortNameTestButton_,
             [this] { shortNameTestButton_->setEnabled(true); });
@@ -294,14 +322,64 @@ QLayout* CodeFormWindow::yearAndNameSection()
     auto* organisation = new QGroupBox(u"[ Организация ]"_s);
     auto* inside = new QVBoxLayout(organisation);
     inside->addLayout(years);
+    inside->addLayout(nameTest);
+
+    auto* section = new QVBoxLayout;
+    section->addWidget(organisation);
+    return section;
+}
+
+QLayout* CodeFormWindow::shortNameTest()
+{
+    shortNameBox_ = new QLineEdit(source_.shortName);
+    shortNameBox_->setAccessibleName(u"Официальное сокращенное наименование организации"_s);
+    shortNameBox_->setMaxLength(60);
+    shortNameBox_->setMinimumWidth(shortNameBox_->fontMetrics().averageCharWidth() * 64);
+    shortNameTestButton_ = ui::pushButton(u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s);
+    shortNameResult_ = resultBox(u"Результат проверки наименования"_s);
+    organisationSpinner_->setEnabled(false);
+    connect(shortNameBox_, &QLineEdit::editingFinished, this, &CodeFormWindow::takeShortName);
+    connect(shortNameTestButton_, &QPushButton::clicked, this, &CodeFormWindow::testShortName);
+
+    auto* section = new QVBoxLayout;
     QLabel* nameLabel = ui::plainLabel(u"Официальное сокращенное наименование организации"_s);
     nameLabel->setBuddy(shortNameBox_);
-    inside->addWidget(nameLabel);
-    inside->addWidget(shortNameBox_);
+    section->addWidget(nameLabel);
+    section->addWidget(shortNameBox_);
     auto* test = new QHBoxLayout;
     test->addWidget(shortNameTestButton_);
     test->addWidget(shortNameResult_, 1);
-    inside->addLayout(test);
+    section->addLayout(test);
+    return section;
+}
+
+QLayout* CodeFormWindow::arrivalSection(const ArrivingOrganisation& arriving)
+{
+    auto* sender = new QHBoxLayout;
+    sender->addWidget(ui::plainLabel(u"Информация получена от программы"_s));
+    sender->addWidget(shownBox(arriving.programLabel, u"Программа"_s, 8));
+    sender->addWidget(ui::plainLabel(u"версии"_s));
+    sender->addWidget(shownBox(arriving.programVersion, u"Версия программы"_s, 8));
+    sender->addSpacing(sender->spacing() * 4);
+    sender->addWidget(ui::plainLabel(u"Отчетный год "_s));
+    sender->addWidget(shownBox(arriving.year, u"Отчетный год"_s, 6));
+    sender->addStretch(1);
+
+    fullNameBox_ = new QPlainTextEdit(arriving.fullName);
+    fullNameBox_->setAccessibleName(u"Полное наименование организации"_s);
+    fullNameBox_->setTabChangesFocus(true);
+    fullNameBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fullNameBox_->setFixedHeight(fullNameBox_->fontMetrics().lineSpacing() * 3 + 12);
+    QLabel* fullNameLabel = ui::plainLabel(u"Полное  наименование организации"_s);
+    fullNameLabel->setBuddy(fullNameBox_);
+
+    auto* organisation = new QGroupBox(u"[ Организация ]"_s);
+    auto* inside = new QVBoxLayout(organisation);
+    inside->addLayout(sender);
+    inside->addWidget(fullNameLabel);
+    inside->addWidget(fullNameBox_);
+    inside->addLayout(shortNameTest());
+    departmentSpinner_->setEnabled(false);
 
     auto* section = new QVBoxLayout;
     section->addWidget(organisation);
@@ -455,6 +533,9 @@ void CodeFormWindow::testShortName()
     }
     codeTestButton_->setEnabled(free);
     organisationSpinner_->setEnabled(free);
+    if (form_.kind == CodeFormKind::Arrival) {
+        departmentSpinner_->setEnabled(free);
+    }
     if (!free) {
         forgetCodeTest();
     }
@@ -517,12 +598,16 @@ void CodeFormWindow::finish()
     case CodeFormKind::Replacement:
         written = replaceRegistrationCode(workspace_.bank, replacement());
         break;
+    case CodeFormKind::Arrival:
+        takeShortName();
+        written = arrivalInput_(newOrganisationYear(), fullNameBox_->toPlainText());
+        break;
     }
     if (!written) {
         tellFailure(form_.failure, written.error());
         return;
     }
-    if (form_.kind == CodeFormKind::Replacement) {
+    if (form_.kind == CodeFormKind::Replacement || form_.kind == CodeFormKind::Arrival) {
         // The focus leaves first, so that it passes through no spinner.
         exitButton_->setFocus();
         departmentSpinner_->setEnabled(false);
@@ -531,12 +616,16 @@ void CodeFormWindow::finish()
     showResult(*finalResult_, form_.finalMessage);
     finalButton_->setEnabled(false);
     codeTestButton_->setEnabled(false);
-    cancelButton_->setEnabled(false);
+    // The replacement's cancel closes it at any time, as its exit does.
+    cancelButton_->setEnabled(form_.kind == CodeFormKind::Replacement);
     if (form_.kind == CodeFormKind::Replacement) {
         return;
     }
     registered_ = newOrganisationYear();
     shortNameTestButton_->setEnabled(false);
+    if (form_.kind == CodeFormKind::Arrival) {
+        return;
+    }
     if (form_.kind == CodeFormKind::Entry) {
         lastYearButton_->setEnabled(false);
         currentYearButton_->setEnabled(false);
@@ -587,6 +676,18 @@ void replaceCode(Workspace& workspace, const QString& year, const QString& cod)
     workspace.context.sh_name = *shortName;
     CodeFormWindow window(workspace, replacementForm, codeParts(cod).department, {year, cod, *shortName});
     ui::runModal(window);
+}
+
+bool receiveOrganisation(Workspace& workspace, const ArrivingOrganisation& arriving, const ArrivalInput& input)
+{
+    auto department = installationDepartment(workspace.bank);
+    if (!department) {
+        tellFailure(u"Ввод информации в VOSKEL невозможен."_s, department.error());
+        return false;
+    }
+    CodeFormWindow window(workspace, *department, arriving, input);
+    ui::runModal(window);
+    return window.registered().has_value();
 }
 
 }  // namespace voskel::register_

@@ -33,8 +33,7 @@ struct DoseReport
 const DoseReport doseReports[] = {
     {u"п. &1"_s, u"Количество процедур (шт.) по видам медицинских исследований"_s, u"Rep3_01"_s},
     {u"п. &2"_s, u"Коллективная доза (чел.-Зв) по видам медицинских исследований"_s, u"Rep3_02"_s},
-    {u"п. &3"_s, u"Средние эффективные дозы (мЗв) за одну процедуру по видам медицинских исследований"_s,
-        u"Rep3_03"_s},
+    {u"п.&3"_s, u"Средние эффективные дозы (мЗв) за одну процедуру по видам медицинских исследований"_s, u"Rep3_03"_s},
     {u"п. &4"_s, u"Коллективная доза (чел.-Зв) по видам 3-х таблиц формы №3-ДОЗ"_s, u"Rep3_04"_s},
 };
 
@@ -64,7 +63,8 @@ public:
     /// Shows the count; called from the thread that reads.
     void tell(int read)
     {
-        QMetaObject::invokeMethod(count_, [this, read] { count_->setText(countText(read)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            count_, [this, read] { count_->setText(countText(read)); }, Qt::QueuedConnection);
     }
 
 private:
@@ -85,6 +85,15 @@ template <class Gather> auto gatherWhileCounting(int total, const Gather& gather
     std::optional<decltype(gather(ReadingProgress {}))> outcome;
     ui::runWhileShowing(notice, [&] { outcome = gather([&notice](int read) { notice.tell(read); }); });
     return std::move(*outcome);
+}
+
+/// Prints `templateName` while a notice shows that the print is going on.
+Result<QString> printWhileWaiting(dbf::Database& bank, const QString& templateName)
+{
+    ui::WaitWindow notice(u"Отчеты VOSKEL"_s, u"Пожалуйста,   подождите!"_s);
+    std::optional<Result<QString>> report;
+    ui::runWhileShowing(notice, [&] { report = printRegisterReport(bank, templateName); });
+    return std::move(*report);
 }
 
 /// Rep_KVL3: the four prints of the dose figures just gathered.
@@ -138,7 +147,7 @@ public:
 private:
     void print(const QString& templateName)
     {
-        const Result<QString> report = printRegisterReport(bank_, templateName);
+        const Result<QString> report = printWhileWaiting(bank_, templateName);
         if (report) {
             ui::SayOk({u"Файл отчета с полным именем:"_s, u" "_s, *report, u" "_s, u"успешно создан!"_s});
         }
@@ -159,15 +168,16 @@ void printNamesList(Workspace& workspace, const std::vector<QString>& /*codesSho
         ui::SayOk({u"Список организаций не подготовлен!"_s, u" "_s, filled.error().message});
         return;
     }
-    ui::showReport(printRegisterReport(workspace.bank, QString::fromUtf16(NamesListTemplate)));
+    ui::showReport(printWhileWaiting(workspace.bank, QString::fromUtf16(NamesListTemplate)));
 }
 
 void showDoseReports(Workspace& workspace, const std::vector<QString>& codesShown)
 {
     const QString year = workspace.context.gnYearW;
-    const Result<> filled = gatherWhileCounting(static_cast<int>(codesShown.size()), [&](const ReadingProgress& progress) {
-        return fillDoseFigures(workspace.bank, year, workspace.context.name_ter, codesShown, progress);
-    });
+    const Result<> filled
+        = gatherWhileCounting(static_cast<int>(codesShown.size()), [&](const ReadingProgress& progress) {
+              return fillDoseFigures(workspace.bank, year, workspace.context.name_ter, codesShown, progress);
+          });
     if (!filled) {
         ui::SayOk({u"Отчеты не подготовлены!"_s, u" "_s, filled.error().message});
         return;

@@ -23,9 +23,9 @@ namespace {
 
 constexpr ReferenceRow referenceRows[]
     = {ReferenceRow::Calculated, ReferenceRow::Measured, ReferenceRow::Radionuclide, ReferenceRow::Total};
-constexpr ReferenceColumn referenceColumns[] = {ReferenceColumn::CollectiveDose, ReferenceColumn::Share,
-    ReferenceColumn::Procedures, ReferenceColumn::Examinations, ReferenceColumn::MeanPerProcedure,
-    ReferenceColumn::MeanPerExamination};
+constexpr ReferenceColumn referenceColumns[]
+    = {ReferenceColumn::CollectiveDose, ReferenceColumn::Share, ReferenceColumn::Procedures,
+        ReferenceColumn::Examinations, ReferenceColumn::MeanPerProcedure, ReferenceColumn::MeanPerExamination};
 
 /// The grid of the reference: its four rows by six columns, without the total's share.
 ui::GridShape referenceShape()

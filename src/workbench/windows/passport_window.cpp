@@ -73,8 +73,8 @@ ui::GridShape passportShape(const std::vector<PassportCategory>& categories)
 void showPassportTable(Workspace& workspace, const PassportFigures& figures)
 {
     const std::vector<PassportCategory> categories = passportCategories(figures.layout);
-    ui::Window window(u"Таблица для радиационно-гигиенического паспорта организации"_s,
-        ui::Closing::AlsoByEscOrCloseBox);
+    ui::Window window(
+        u"Таблица для радиационно-гигиенического паспорта организации"_s, ui::Closing::AlsoByEscOrCloseBox);
 
     QLabel* title = ui::plainLabel(u"Таблица для радиационно-гигиенического паспорта организации"_s);
     QFont bold = title->font();
@@ -95,15 +95,13 @@ void showPassportTable(Workspace& workspace, const PassportFigures& figures)
         const PassportCategoryFigures& category = figures.category(categories[static_cast<std::size_t>(row)]);
         show(row, category.procedures, category.collectiveDose, category.meanDose, category.measuredPercent);
     }
-    show(int(categories.size()), figures.totalProcedures, figures.totalDose, figures.meanDose,
-        figures.measuredPercent);
+    show(int(categories.size()), figures.totalProcedures, figures.totalDose, figures.meanDose, figures.measuredPercent);
 
     QPushButton* print = ui::pushButton(u"&П е ч а т ь"_s);
     QPushButton* exit = ui::exitButton();
     const PassportLayout layout = figures.layout;
-    QObject::connect(print, &QPushButton::clicked, &window, [&workspace, layout] {
-        ui::showReport(printPassport(workspace.bank, layout, workspace.context.sh_name));
-    });
+    QObject::connect(print, &QPushButton::clicked, &window,
+        [&workspace, layout] { ui::showReport(printPassport(workspace.bank, layout, workspace.context.sh_name)); });
     QObject::connect(exit, &QPushButton::clicked, &window, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(print);

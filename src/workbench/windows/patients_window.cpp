@@ -96,9 +96,9 @@ ui::GridShape pageShape(const PatientsPage& page)
         shape.columns = {{{examinationsHeading}, u"3"_s, {}, countWidth, 0}};
     }
     for (const PatientsLine& line : page.lines) {
-        const QString number = line.methodRow > 0 ? QString::number(mainTableRow(page.method, line.methodRow))
-                                                        .rightJustified(2, u'0')
-                                                  : QString();
+        const QString number = line.methodRow > 0
+            ? QString::number(mainTableRow(page.method, line.methodRow)).rightJustified(2, u'0')
+            : QString();
         shape.rows.append({number, line.caption, line.hint});
     }
     shape.rows.append({QString(), u"Всего"_s, QString(), true});
@@ -277,7 +277,8 @@ void PatientsWindow::keyPressEvent(QKeyEvent* event)
     // The pages turn by keyboard from anywhere in the window, not only from inside them.
     const bool control = event->modifiers() & Qt::ControlModifier;
     const bool back = event->modifiers() & Qt::ShiftModifier;
-    if (control && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageDown
+    if (control
+        && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageDown
             || event->key() == Qt::Key_PageUp)) {
         const bool forward = (event->key() == Qt::Key_Tab && !back) || event->key() == Qt::Key_PageDown;
         tabs_->setCurrentIndex((tabs_->currentIndex() + (forward ? 1 : tabs_->count() - 1)) % tabs_->count());

@@ -134,8 +134,7 @@ void enterRadionuclideTable(Workspace& workspace, const tables::FormOwner& owner
     if (!workspace.context.glYearE) {
         return;
     }
-    const Result<std::optional<QStringList>> deleted
-        = tables::deleteEmptyRadionuclideRecord(workspace.bank, owner);
+    const Result<std::optional<QStringList>> deleted = tables::deleteEmptyRadionuclideRecord(workspace.bank, owner);
     if (!deleted) {
         tellFailure(u"Пустая таблица не удалена."_s, deleted.error());
     } else if (*deleted) {

@@ -1,0 +1,253 @@
+#include "exchange/transfer_file.h"
+
+#include "platform/archiver.h"
+#include "platform/dbf/database.h"
+#include "platform/program_folder.h"
+#include "shell/service_tables.h"
+#include "shell/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::exchange {
+namespace {
+
+struct SenderRow
+{
+    Sender sender;
+    const char16_t* id;  ///< the beginning of its program id, which is also its label
+    const char16_t* organisationMember;
+    bool keepsOwnCodes;
+};
+
+constexpr std::array senderRows {
+    SenderRow {Sender::Voskel, u"VOSKEL", member::organisations, true},
+    SenderRow {Sender::Pelsun, u"PELSUN", member::organisations, true},
+    SenderRow {Sender::Zoka, u"ZOKA", member::foreignOrganisations, false},
+    SenderRow {Sender::Nuvak, u"NUVAK", member::foreignOrganisations, false},
+    SenderRow {Sender::Nuvel, u"NUVEL", member::foreignOrganisations, false},
+};
+
+const SenderRow& rowOf(Sender sender)
+{
+    return *std::find_if(
+        senderRows.begin(), senderRows.end(), [&](const SenderRow& row) { return row.sender == sender; });
+}
+
+/// A member's name as messages show it: "tmp\comm_q7.dbf".
+QString shownMember(const QString& name)
+{
+    return QString::fromUtf16(memberFolder) + u'\\' + name;
+}
+
+bool isFourDigitYear(const QString& year)
+{
+    return year.size() == 4 && std::all_of(year.begin(), year.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+}  // namespace
+
+std::optional<Sender> senderOf(const QString& programId)
+{
+    const QString id = programId.trimmed();
+    for (const SenderRow& row : senderRows) {
+        if (id.startsWith(QString::fromUtf16(row.id), Qt::CaseSensitive)) {
+            return row.sender;
+        }
+    }
+    return std::nullopt;
+}
+
+QString senderLabel(Sender sender)
+{
+    return QString::fromUtf16(rowOf(sender).id);
+}
+
+QString organisationMemberOf(Sender sender)
+{
+    return QString::fromUtf16(rowOf(sender).organisationMember);
+}
+
+bool keepsOwnCodes(Sender sender)
+{
+    return rowOf(sender).keepsOwnCodes;
+}
+
+QString textByName(const dbf::Table& table, dbf::Rec record, QByteArrayView field)
+{
+    const std::optional<int> index = table.fieldIndex(field);
+    return index ? table.text(record, *index) : QString();
+}
+
+TransferFile::TransferFile() = default;
+TransferFile::TransferFile(TransferFile&&) noexcept = default;
+
+TransferFile& TransferFile::operator=(TransferFile&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        sourcePath_ = std::move(other.sourcePath_);
+        stagingFolder_ = std::exchange(other.stagingFolder_, QString());
+        members_ = std::move(other.members_);
+        sender_ = other.sender_;
+        version_ = std::move(other.version_);
+        year_ = std::move(other.year_);
+        organisations_ = std::move(other.organisations_);
+    }
+    return *this;
+}
+
+TransferFile::~TransferFile()
+{
+    release();
+}
+
+void TransferFile::release()
+{
+    if (members_) {
+        members_->closeAll();
+        members_.reset();
+    }
+    if (!stagingFolder_.isEmpty()) {
+        QDir(stagingFolder_).removeRecursively();
+        stagingFolder_.clear();
+    }
+}
+
+QString TransferFile::programMessage() const
+{
+    return u"Информация передана программой %1  версия %2"_s.arg(label(), version_);
+}
+
+FileKind TransferFile::kind() const
+{
+    switch (organisations_.size()) {
+    case 0:
+        return FileKind::NoOrganisation;
+    case 1:
+        return FileKind::OneOrganisation;
+    default:
+        return FileKind::SeveralOrganisations;
+    }
+}
+
+Result<dbf::Table*> TransferFile::member(const QString& name)
+{
+    if (!members_ || !findFile(members_->folder(), name)) {
+        return nullptr;
+    }
+    return members_->table(name);
+}
+
+Result<dbf::Table*> TransferFile::requireMember(const QString& name)
+{
+    auto table = member(name);
+    if (table && !*table) {
+        return fail(u"В файле передачи %1 нет таблицы %2."_s.arg(nativePath(sourcePath_), shownMember(name)));
+    }
+    return table;
+}
+
+dbf::Table& TransferFile::organisationMember()
+{
+    return **members_->table(organisationMemberOf(*sender_));
+}
+
+Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path)
+{
+    const QString source = QFileInfo(path).absoluteFilePath();
+    const auto refuse = [&](const QString& reason) {
+        return fail(u"Файл передачи %1 не принят: %2."_s.arg(nativePath(source), reason));
+    };
+    if (!QFileInfo(source).isFile()) {
+        return refuse(u"файла нет"_s);
+    }
+    auto archiver = Archiver::find(workspace.folder.root());
+    if (!archiver) {
+        return failure(archiver);
+    }
+    const QString scratch = workspace.folder.scratchFolder();
+    if (!QDir().mkpath(scratch)) {
+        return fail(u"Не удалось создать папку %1."_s.arg(nativePath(scratch)));
+    }
+    QTemporaryDir staging(QDir(scratch).filePath(u"incoming-XXXXXX"_s));
+    if (!staging.isValid()) {
+        return fail(u"Не удалось создать папку для файла передачи в %1."_s.arg(nativePath(scratch)));
+    }
+    staging.setAutoRemove(false);
+
+    TransferFile file;
+    file.sourcePath_ = source;
+    file.stagingFolder_ = staging.path();  // from here on the object deletes the folder
+
+    auto taken = archiver->extractSafely(source, {QString::fromUtf16(memberFolder), {u".dbf"_s}}, staging.path());
+    if (!taken) {
+        return failure(taken);
+    }
+    auto members = dbf::Database::openScratch(staging.path());
+    if (!members) {
+        return failure(members);
+    }
+    file.members_ = std::move(*members);
+    // Every member is checked now, so that a damaged one refuses the file before anything reads it.
+    for (const TakenMember& extracted : *taken) {
+        const QString name = QFileInfo(extracted.stagedPath).fileName();
+        if (auto opened = file.members_->table(name); !opened) {
+            return refuse(u"его таблица %1 не читается. %2"_s.arg(extracted.memberPath, opened.error().message));
+        }
+    }
+
+    auto serv = file.member(QString::fromUtf16(member::serv));
+    if (!serv) {
+        return failure(serv);
+    }
+    if (!*serv) {
+        file.release();
+        return file;  // foreign: nothing says which program wrote it
+    }
+    const std::optional<dbf::Rec> servRecord = shell::firstRecord(**serv);
+    const QString programId = servRecord ? textByName(**serv, *servRecord, "prg_n").trimmed() : QString();
+    file.sender_ = senderOf(programId);
+    if (!file.sender_) {
+        file.release();
+        return file;
+    }
+    file.version_ = textByName(**serv, *servRecord, "ver").trimmed();
+
+    const QString organisationName = organisationMemberOf(*file.sender_);
+    auto organisations = file.requireMember(organisationName);
+    if (!organisations) {
+        return failure(organisations);
+    }
+    const dbf::Table& table = **organisations;
+    for (const char* key : {"year", "cod"}) {
+        if (!table.fieldIndex(key)) {
+            return refuse(
+                u"в его таблице %1 нет поля %2"_s.arg(shownMember(organisationName), QString::fromLatin1(key)));
+        }
+    }
+    const int year = *table.fieldIndex("year");
+    const int code = *table.fieldIndex("cod");
+    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
+        if (table.isDeleted(record)) {
+            continue;
+        }
+        file.organisations_.push_back({record, table.text(record, year), table.text(record, code),
+            textByName(table, record, "s_name").trimmed(), textByName(table, record, "name")});
+    }
+    if (!file.organisations_.empty()) {
+        file.year_ = file.organisations_.front().year;
+        if (!isFourDigitYear(file.year_)) {
+            return refuse(u"отчетный год «%1» в его таблице %2 не из четырех цифр"_s.arg(
+                file.year_, shownMember(organisationName)));
+        }
+    }
+    return file;
+}
+
+}  // namespace voskel::exchange

@@ -1,0 +1,405 @@
+#include "exchange/transfer_input.h"
+
+#include "exchange/transfer_file.h"
+#include "platform/dbf/append_records.h"
+#include "platform/dbf/database.h"
+#include "platform/program_folder.h"
+#include "register/organisation_entry.h"
+#include "shell/service_tables.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::exchange {
+namespace {
+
+/// The organisation-year key of a year and a code, compared over its whole length.
+QString yearCodeKey(const QString& year, const QString& code)
+{
+    return year + QChar(0x1f) + code;
+}
+
+/// What an input registers and enters.
+struct InputPlan
+{
+    /// The records of the organisation member to register, in stored order, and the code each gets.
+    std::vector<std::pair<dbf::Rec, QString>> organisations;
+    /// The code to store for each organisation-year registered, by year and the code the file's records bear.
+    std::map<QString, QString> storedCodeByFileKey;
+    /// How the code of a form or patients record is read before it is matched.
+    std::function<QString(const QString&)> fileCodeOf = [](const QString& code) { return code; };
+    /// The names the window edited, for the input of one organisation.
+    std::optional<QString> shortName;
+    std::optional<QString> fullName;
+    QDate entered;  ///< date_in of the register rows; null leaves it empty
+};
+
+/// A form or patients member of the file and the bank's table it goes to.
+struct FormMember
+{
+    QStringView member;
+    QString bankTable;
+    bool keyedByKind;  ///< the key is year + cod + typ
+};
+
+const FormMember formMembers[] = {
+    {member::counts, u"Dos3_1"_s, true},
+    {member::doses, u"Dos3_2"_s, true},
+    {member::radionuclides, u"Dos3_3"_s, false},
+    {member::patients, u"Pat_2"_s, false},
+};
+
+/// A member's records that an input takes, in stored order, with the code each gets.
+struct Taken
+{
+    dbf::Table* member = nullptr;
+    dbf::Table* target = nullptr;
+    std::vector<QString> codes;
+};
+
+/// Marks deleted, in the scratch copy, every record of `member` that is not
+/// to be taken; the records left are those `codes` lists, in that order.
+void keepOnly(dbf::Table& member, const std::set<dbf::Rec>& kept)
+{
+    for (dbf::Rec record = 0; record < member.recordCount(); ++record) {
+        if (!member.isDeleted(record) && !kept.contains(record)) {
+            member.setDeleted(record, true);
+        }
+    }
+}
+
+/// Which records of a form member belong to organisation-years that the plan
+/// registers, the first of each key, and the codes they get.
+Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const InputPlan& plan)
+{
+    auto year = member.requireField("year");
+    auto code = member.requireField("cod");
+    if (!year || !code) {
+        return failure(!year ? year : code);
+    }
+    std::optional<int> kind;
+    if (form.keyedByKind) {
+        auto typ = member.requireField("typ");
+        if (!typ) {
+            return failure(typ);
+        }
+        kind = *typ;
+    }
+    Taken taken {&member, nullptr, {}};
+    std::set<dbf::Rec> kept;
+    std::set<QString> keys;
+    for (dbf::Rec record = 0; record < member.recordCount(); ++record) {
+        if (member.isDeleted(record)) {
+            continue;
+        }
+        const QString fileKey = yearCodeKey(member.text(record, *year), plan.fileCodeOf(member.text(record, *code)));
+        const auto registered = plan.storedCodeByFileKey.find(fileKey);
+        if (registered == plan.storedCodeByFileKey.end()) {
+            continue;
+        }
+        const QString recordKey = kind ? fileKey + QChar(0x1f) + member.text(record, *kind) : fileKey;
+        if (!keys.insert(recordKey).second) {
+            continue;
+        }
+        kept.insert(record);
+        taken.codes.push_back(registered->second);
+    }
+    keepOnly(member, kept);
+    return taken;
+}
+
+/// Appends the member's records left to `target` by field name and gives each its code.
+/// Gives the number of the first record appended.
+Result<dbf::Rec> appendTaken(const Taken& taken)
+{
+    dbf::Table& target = *taken.target;
+    auto code = target.requireField("cod");
+    if (!code) {
+        return failure(code);
+    }
+    const dbf::Rec first = target.recordCount();
+    if (auto appended = dbf::appendRecords(target, *taken.member); !appended) {
+        return failure(appended);
+    }
+    for (std::size_t i = 0; i < taken.codes.size(); ++i) {
+        if (auto written = target.setText(first + dbf::Rec(i), *code, taken.codes[i]); !written) {
+            return failure(written);
+        }
+    }
+    return first;
+}
+
+/// Writes the names the window edited into an appended row.
+Result<> writeEditedNames(dbf::Table& table, dbf::Rec record, const InputPlan& plan, bool withFullName)
+{
+    if (plan.shortName) {
+        auto field = table.requireField("s_name");
+        if (!field) {
+            return failure(field);
+        }
+        if (auto written = table.setText(record, *field, *plan.shortName); !written) {
+            return written;
+        }
+    }
+    if (withFullName && plan.fullName) {
+        auto field = table.requireField("name");
+        if (!field) {
+            return failure(field);
+        }
+        return table.setText(record, *field, *plan.fullName);
+    }
+    return ok();
+}
+
+/// Enters the plan: general data, register rows, then the form and patients
+/// records, in one transaction of the bank. The file's members are changed only
+/// in a scratch transaction that is never written.
+Result<> enter(dbf::Database& bank, TransferFile& file, const InputPlan& plan)
+{
+    auto registry = bank.table(u"All_Org2"_s);
+    auto general = bank.table(u"Comm_Q7"_s);
+    if (!registry || !general) {
+        return failure(!registry ? registry : general);
+    }
+    auto archived = (*registry)->requireField("arch");
+    auto enteredOn = (*registry)->requireField("date_in");
+    if (!archived || !enteredOn) {
+        return failure(!archived ? archived : enteredOn);
+    }
+
+    dbf::Transaction scratch(file.members());
+    dbf::Table& organisations = file.organisationMember();
+    std::set<dbf::Rec> keptOrganisations;
+    std::vector<QString> organisationCodes;
+    for (const auto& [record, code] : plan.organisations) {
+        keptOrganisations.insert(record);
+        organisationCodes.push_back(code);
+    }
+    keepOnly(organisations, keptOrganisations);
+
+    std::vector<Taken> forms;
+    for (const FormMember& form : formMembers) {
+        auto member = file.member(form.member.toString());
+        if (!member) {
+            return failure(member);
+        }
+        if (!*member) {
+            continue;
+        }
+        auto taken = takenFormRecords(**member, form, plan);
+        auto target = bank.table(form.bankTable);
+        if (!taken || !target) {
+            return !taken ? failure(taken) : failure(target);
+        }
+        taken->target = *target;
+        forms.push_back(*taken);
+    }
+
+    dbf::Transaction change(bank);
+    auto generalRows = appendTaken({&organisations, *general, organisationCodes});
+    if (!generalRows) {
+        return failure(generalRows);
+    }
+    auto registerRows = appendTaken({&organisations, *registry, organisationCodes});
+    if (!registerRows) {
+        return failure(registerRows);
+    }
+    for (std::size_t i = 0; i < organisationCodes.size(); ++i) {
+        const dbf::Rec generalRow = *generalRows + dbf::Rec(i);
+        const dbf::Rec registerRow = *registerRows + dbf::Rec(i);
+        for (const Result<>& written : {writeEditedNames(**general, generalRow, plan, true),
+                 writeEditedNames(**registry, registerRow, plan, false),
+                 (*registry)->setLogical(registerRow, *archived, false),
+                 (*registry)->setDate(registerRow, *enteredOn, plan.entered)}) {
+            if (!written) {
+                return written;
+            }
+        }
+    }
+    for (const Taken& form : forms) {
+        if (auto appended = appendTaken(form); !appended) {
+            return failure(appended);
+        }
+    }
+    return change.commit();
+}
+
+/// The register's organisation-years by key, with their short names trimmed.
+Result<std::map<QString, QString>> registeredOrganisationYears(dbf::Database& bank)
+{
+    auto registry = bank.table(u"All_Org2"_s);
+    if (!registry) {
+        return failure(registry);
+    }
+    const dbf::Table& table = **registry;
+    auto year = table.requireField("year");
+    auto code = table.requireField("cod");
+    auto name = table.requireField("s_name");
+    if (!year || !code || !name) {
+        return failure(!year ? year : !code ? code : name);
+    }
+    std::map<QString, QString> registered;
+    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
+        if (!table.isDeleted(record)) {
+            registered.emplace(
+                yearCodeKey(table.text(record, *year), table.text(record, *code)), table.text(record, *name).trimmed());
+        }
+    }
+    return registered;
+}
+
+/// The region code of the file's serv_q7.dbf, trimmed.
+Result<QString> senderRegion(TransferFile& file)
+{
+    auto registration = file.requireMember(QStringView(member::registration).toString());
+    if (!registration) {
+        return failure(registration);
+    }
+    auto region = (*registration)->requireField("ind_t");
+    if (!region) {
+        return failure(region);
+    }
+    const std::optional<dbf::Rec> record = shell::firstRecord(**registration);
+    return record ? (*registration)->text(*record, *region).trimmed() : QString();
+}
+
+SeveralOrganisationsInput refused(QStringList message)
+{
+    return {false, std::move(message)};
+}
+
+}  // namespace
+
+bool isMedical(const QString& code)
+{
+    return code.size() >= 6 && code[5] == u'm';
+}
+
+QString inRegion(const QString& code, const QString& regionCode)
+{
+    return regionCode + code.mid(2);
+}
+
+QStringList notMedicalMessage(const QString& shortName)
+{
+    return {u"Организация в файле передачи"_s, shortName, QString(), u"Профиль организации НЕ медицинский!!!"_s,
+        QString(), u"Информация в VOSKEL НЕ вводится! "_s};
+}
+
+Result<> enterOneOrganisation(dbf::Database& bank, TransferFile& file, const ArrivingOrganisationEntry& entry)
+{
+    if (file.kind() != FileKind::OneOrganisation) {
+        return fail(u"Файл передачи %1 содержит не одну организацию."_s.arg(nativePath(file.sourcePath())));
+    }
+    if (entry.shortName.trimmed().isEmpty()) {
+        return fail(register_::blankShortNameMessage());
+    }
+    const FileOrganisation& organisation = file.organisations().front();
+    auto taken = register_::isCodeRegistered(bank, organisation.year, entry.code);
+    if (!taken) {
+        return failure(taken);
+    }
+    if (*taken) {
+        return fail(u"Код регистрации %1 за %2 год уже есть в базе данных %3."_s.arg(
+            entry.code, organisation.year, nativePath(bank.folder())));
+    }
+    InputPlan plan;
+    plan.organisations = {{organisation.record, entry.code}};
+    plan.storedCodeByFileKey = {{yearCodeKey(organisation.year, organisation.code), entry.code}};
+    plan.shortName = entry.shortName;
+    plan.fullName = entry.fullName;
+    plan.entered = entry.entered;
+    return enter(bank, file, plan);
+}
+
+Result<SeveralOrganisationsInput> enterSeveralOrganisations(
+    dbf::Database& bank, TransferFile& file, const QString& regionCode)
+{
+    const bool ownCodes = keepsOwnCodes(file.sender());
+    const QString year = file.year();
+    if (ownCodes) {
+        auto region = senderRegion(file);
+        if (!region) {
+            return failure(region);
+        }
+        if (*region != regionCode) {
+            return refused({u"Информация от другого субъекта РФ"_s, QString(), u"   Ввод информации НЕВОЗМОЖЕН!"_s});
+        }
+    }
+    auto registered = registeredOrganisationYears(bank);
+    if (!registered) {
+        return failure(registered);
+    }
+
+    InputPlan plan;
+    if (!ownCodes) {
+        plan.fileCodeOf = [regionCode](const QString& code) { return inRegion(code, regionCode); };
+    }
+    for (const FileOrganisation& organisation : file.organisations()) {
+        if (!ownCodes && !isMedical(organisation.code)) {
+            continue;
+        }
+        const QString code = plan.fileCodeOf(organisation.code);
+        const QString key = yearCodeKey(organisation.year, code);
+        if (plan.storedCodeByFileKey.contains(key)) {
+            return refused({u"Информация за "_s + year + u" год НЕ введена!"_s, QString(),
+                u"Организация  в  файле: "_s + organisation.shortName,
+                u"записана в файле передачи дважды: код "_s + code + u", "_s + organisation.year + u" год."_s,
+                QString(), u"   Ввод информации НЕВОЗМОЖЕН!"_s});
+        }
+        if (const auto found = registered->find(key); found != registered->end()) {
+            return refused({u"Информация за "_s + year + u" год уже введена!"_s, QString(),
+                u"Организация в VOSKEL:  "_s + found->second, u"Организация  в  файле: "_s + organisation.shortName,
+                QString(),
+                ownCodes ? u"Для повторного ввода - удалите информацию об организации из VOSKEL"_s
+                         : u"Для ввода - удалите информацию об организации из VOSKEL"_s});
+        }
+        plan.organisations.emplace_back(organisation.record, code);
+        plan.storedCodeByFileKey.emplace(key, code);
+    }
+    if (plan.organisations.empty()) {
+        return refused(
+            {u"В файле передачи нет медицинских организаций!"_s, QString(), u"Информация в VOSKEL НЕ вводится! "_s});
+    }
+    if (auto entered = enter(bank, file, plan); !entered) {
+        return failure(entered);
+    }
+    return SeveralOrganisationsInput {true, {u"Информация за "_s + year + u" год введена в VOSKEL!"_s}};
+}
+
+Result<bool> addToYearList(dbf::Database& bank, const QString& year)
+{
+    auto table = bank.table(u"All_Year"_s);
+    if (!table) {
+        return failure(table);
+    }
+    dbf::Table& list = **table;
+    auto field = list.requireField("year");
+    if (!field) {
+        return failure(field);
+    }
+    for (dbf::Rec record = 0; record < list.recordCount(); ++record) {
+        if (!list.isDeleted(record) && list.text(record, *field).trimmed() == year) {
+            return false;
+        }
+    }
+    dbf::Transaction change(bank);
+    auto record = list.append();
+    if (!record) {
+        return failure(record);
+    }
+    if (auto written = list.setText(*record, *field, year); !written) {
+        return failure(written);
+    }
+    if (auto committed = change.commit(); !committed) {
+        return failure(committed);
+    }
+    return true;
+}
+
+}  // namespace voskel::exchange

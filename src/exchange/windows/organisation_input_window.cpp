@@ -1,0 +1,115 @@
+#include "exchange/windows/organisation_input_window.h"
+
+#include "exchange/transfer_file.h"
+#include "exchange/transfer_input.h"
+#include "exchange/windows/input_menu_window.h"
+#include "register/organisation_entry.h"
+#include "register/windows/code_form_window.h"
+#include "shell/context.h"
+#include "shell/service_tables.h"
+#include "shell/windows/password_windows.h"
+#include "shell/workspace.h"
+#include "ui/message_box.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::exchange {
+namespace {
+
+void tellFailure(const QString& what, const Error& error)
+{
+    ui::SayOk({what, QString(), error.message});
+}
+
+/// The one-organisation branch: a medical organisation goes to its code form.
+/// False when the file is refused before the form, so that its year is not listed.
+bool receiveOneOrganisation(Workspace& workspace, TransferFile& file)
+{
+    const FileOrganisation& organisation = file.organisations().front();
+    if (!isMedical(organisation.code)) {
+        ui::SayOk(notMedicalMessage(organisation.shortName));
+        return false;
+    }
+    const register_::ArrivingOrganisation arriving {
+        file.label(), file.version(), file.year(), organisation.fullName, organisation.shortName};
+    const QDate entered = workspace.context.iDate;
+    register_::receiveOrganisation(workspace, arriving,
+        [&workspace, &file, entered](const register_::NewOrganisationYear& chosen, const QString& fullName) {
+            return enterOneOrganisation(workspace.bank, file, {chosen.code, chosen.shortName, fullName, entered});
+        });
+    return true;
+}
+
+/// The branch of several organisations, after the administrator password.
+/// False when the password is refused, so that the file's year is not listed.
+bool receiveSeveralOrganisations(Workspace& workspace, TransferFile& file)
+{
+    ui::SayOk({file.programMessage(), QString(),
+        u"Число организаций в файле передачи = "_s + QString::number(file.organisations().size())});
+    if (!shell::checkAdministratorPassword(workspace.settings)) {
+        return false;
+    }
+    auto input = enterSeveralOrganisations(workspace.bank, file, workspace.context.gcCodT);
+    if (!input) {
+        tellFailure(u"Информация в VOSKEL НЕ введена!"_s, input.error());
+    } else {
+        ui::SayOk(input->message);
+    }
+    return true;
+}
+
+/// Adds the year of a file that reached an input to the year list.
+void listYear(Workspace& workspace, const QString& year)
+{
+    auto added = addToYearList(workspace.bank, year);
+    if (!added) {
+        tellFailure(u"Год "_s + year + u" НЕ добавлен в список лет!"_s, added.error());
+    } else if (*added) {
+        ui::SayOk({u"Добавлен год  "_s + year});
+    }
+}
+
+/// The receipt of an opened file; true when its year is to join the year list.
+bool receiveOpenedFile(Workspace& workspace, TransferFile& file)
+{
+    auto registration = shell::readRegistration(workspace.bank);
+    if (!registration) {
+        tellFailure(u"Прием информации невозможен."_s, registration.error());
+        return false;
+    }
+    if (*registration) {
+        workspace.context.gcCodT = (*registration)->regionCode;
+    }
+    switch (file.kind()) {
+    case FileKind::NoOrganisation:
+        ui::SayOk({u"Список организаций пуст!"_s});
+        return false;
+    case FileKind::OneOrganisation:
+        return receiveOneOrganisation(workspace, file);
+    case FileKind::SeveralOrganisations:
+        return receiveSeveralOrganisations(workspace, file);
+    }
+    return false;
+}
+
+}  // namespace
+
+void receiveTransferFile(Workspace& workspace)
+{
+    if (!ui::SayYN({u"Перед вводом информации советуем ее протестировать!"_s, QString(),
+            u"Провести прием информации от организации в VOSKEL?"_s})) {
+        return;
+    }
+    {
+        std::optional<TransferFile> file = openChosenTransferFile(workspace);
+        if (!file) {
+            return;
+        }
+        if (receiveOpenedFile(workspace, *file)) {
+            listYear(workspace, file->year());
+        }
+    }
+    emptyScratchFolder(workspace);
+}
+
+}  // namespace voskel::exchange

@@ -1,0 +1,41 @@
+#include "exchange/windows/transfer_file_window.h"
+
+#include "exchange/transfer_writers.h"
+#include "ui/message_box.h"
+#include "ui/modal_runner.h"
+#include "ui/widgets.h"
+#include "ui/window.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::exchange {
+
+void writeOrganisationTransferFile(Workspace& workspace)
+{
+    const Result<QString> written = writeOrganisationFile(workspace);
+    if (!written) {
+        ui::SayOk({u"Файл передачи НЕ создан!"_s, u" "_s, written.error().message});
+        return;
+    }
+    ui::SayOk({u"Файл передачи информации с полным именем:"_s, u" "_s, *written, u" "_s, u"успешно создан!"_s});
+}
+
+void showForeignFileNotice()
+{
+    ui::Window notice(u"Файл передачи"_s, ui::Closing::AlsoByEscOrCloseBox);
+    auto* text = ui::plainLabel(u"Сторонний  файл!"_s);
+    text->setAlignment(Qt::AlignCenter);
+    QFont font = text->font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    font.setBold(true);
+    text->setFont(font);
+    auto* layout = new QVBoxLayout(&notice);
+    layout->setContentsMargins(48, 32, 48, 32);
+    layout->addWidget(text);
+    ui::runModal(notice, ui::Owner::StaysShown);
+}
+
+}  // namespace voskel::exchange

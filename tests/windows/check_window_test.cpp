@@ -1,0 +1,331 @@
+// The check windows through real clicks: the bank's organisations with the
+// question before a print, a transfer file's tables printed at once with
+// report copies, and the region's generalised form with its transfer file.
+
+#include "core/dbf_support.h"
+#include "exchange/error_tables.h"
+#include "exchange/windows/check_window.h"
+#include "platform/program_folder.h"
+#include "shell/context.h"
+#include "shell/settings.h"
+#include "shell/workspace.h"
+#include "ui/report_viewer.h"
+#include "windows/dialogue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace voskel;
+using dbf::test::take;
+
+namespace {
+
+const QString OkpoButton = u"Проверка кода ОКПО организаций"_s;
+const QString CalculatedDoses = u"Проверка РАССЧИТАННЫХ доз: Процедуры - Дозы"_s;
+const QString CalculatedExaminations = u"Проверка РАССЧИТАННЫХ доз: Процедуры - Исследования"_s;
+const QString MeasuredDoses = u"Проверка ИЗМЕРЕННЫХ доз: Процедуры - Дозы"_s;
+const QString MeasuredExaminations = u"Проверка ИЗМЕРЕННЫХ доз: Процедуры - Исследования"_s;
+const QString Radionuclides = u"Проверка РАДИОНУКЛИДНЫХ исследований"_s;
+const QString Presence = u"Проверка НАЛИЧИЯ доз"_s;
+const QString AllButtons[] = {
+    OkpoButton, CalculatedDoses, CalculatedExaminations, MeasuredDoses, MeasuredExaminations, Radionuclides, Presence};
+
+const QColor Red(255, 0, 0);
+
+/// A new installation of region 77 whose reports are recorded in place of a word processor.
+struct Installation
+{
+    test::TempFolder root;
+    ProgramFolder folder {test::prepareProgramFolder(root)};
+    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
+    Context context;
+    shell::Settings settings {folder.settingsFile()};
+    Workspace workspace {*bank, context, folder, settings};
+    QStringList opened;
+    ui::ReportOpener previousOpener = ui::setReportOpener([this](const QString& path) {
+        opened.append(QFileInfo(path).fileName());
+        return true;
+    });
+
+    Installation()
+    {
+        context.gcCodT = u"77"_s;
+        context.gcCodPr = u"77001"_s;
+        context.name_ter = u"Энская область"_s;
+        context.gnYearW = u"2012"_s;
+    }
+    ~Installation() { ui::setReportOpener(previousOpener); }
+
+    /// Appends a record of the bank; number fields take the text as a number.
+    void add(const QString& name, const std::vector<std::pair<QByteArray, QString>>& values)
+    {
+        dbf::Table& table = *take(bank->table(name));
+        dbf::Transaction change(*bank);
+        const dbf::Rec record = take(table.append());
+        for (const auto& [field, value] : values) {
+            const int column = take(table.requireField(field));
+            if (table.layout()[static_cast<std::size_t>(column)].type == dbf::FieldType::Numeric) {
+                take(table.setNumber(record, column, *Decimal::parse(value)));
+            } else {
+                take(table.setText(record, column, value));
+            }
+        }
+        take(change.commit());
+    }
+
+    [[nodiscard]] QString data(const QString& name) const { return QDir(folder.dataFolder()).filePath(name); }
+    [[nodiscard]] QString scratch(const QString& name) const { return QDir(folder.scratchFolder()).filePath(name); }
+
+    /// The year, region name and title that wrk01 holds.
+    [[nodiscard]] QString header()
+    {
+        dbf::Table& table = *take(bank->table(u"wrk01"_s));
+        QString rows;
+        for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
+            rows += table.text(record, 0) + u'|' + table.text(record, 1) + u'|' + table.text(record, 2) + u';';
+        }
+        return rows;
+    }
+};
+
+QPushButton* checkButton(const QDialog& window, const QString& name)
+{
+    return test::control<QPushButton>(window, name);
+}
+
+QLineEdit* counter(const QDialog& window, const QString& name)
+{
+    return test::control<QLineEdit>(window, u"Счетчик: "_s + name);
+}
+
+void click(const QDialog& window, const QString& name)
+{
+    QTest::mouseClick(checkButton(window, name), Qt::LeftButton);
+}
+
+bool isRed(const QLineEdit* box)
+{
+    return box->palette().color(QPalette::Text) == Red;
+}
+
+const QString Tested = u"Информация протестирована!"_s;
+const QString Blank = u" "_s;
+
+TEST(BankCheckWindow, ChecksTheOrganisationsShownAndPrintsOnRequest)
+{
+    Installation bank;
+    const QString codes[] = {u"7701Amp00001"_s, u"7701Bmp00001"_s, u"7701Cmp00001"_s, u"7701Dmp00001"_s};
+    const QString names[] = {u"Амбулатория"_s, u"Больница"_s, u"Центр"_s, u"Не показана"_s};
+    for (int i = 0; i < 4; ++i) {
+        bank.add(u"All_Org2"_s, {{"year", u"2012"_s}, {"cod", codes[i]}, {"s_name", names[i]}});
+        bank.add(u"Comm_Q7"_s, {{"year", u"2012"_s}, {"cod", codes[i]}, {"okpo", u"01234562"_s}});
+    }
+    // The first has a count without its dose, the second a count record without a dose record.
+    bank.add(u"Dos3_1"_s, {{"year", u"2012"_s}, {"cod", codes[0]}, {"typ", u"1"_s}, {"pp0111", u"100000"_s}});
+    bank.add(u"Dos3_2"_s, {{"year", u"2012"_s}, {"cod", codes[0]}, {"typ", u"1"_s}});
+    bank.add(u"Dos3_1"_s, {{"year", u"2012"_s}, {"cod", codes[1]}, {"typ", u"1"_s}});
+    bank.add(u"Dos3_3"_s, {{"year", u"2012"_s}, {"cod", codes[2]}});
+    // The organisation the list does not show has no form at all.
+
+    const QString dosesQuestion = u"Показать таблицу НЕСООТВЕТСТВИЙ?"_s;
+    test::Dialogue dialogue({
+        ui::expectWindow([&bank](QDialog& window) {
+            EXPECT_EQ(window.windowTitle(), u"Проверка информации от ОРГАНИЗАЦИЙ в VOSKEL"_s);
+            QStringList advice;
+            for (const QLabel* label : window.findChildren<QLabel*>()) {
+                advice.append(label->text());
+            }
+            EXPECT_TRUE(advice.contains(u"Перед проверкой информации в региональном банке данных "_s));
+            EXPECT_TRUE(advice.contains(u"обязательно  проведите  \"Коррекцию  информации  в  БД\""_s));
+            for (const QString& name : AllButtons) {
+                EXPECT_TRUE(checkButton(window, name)->isEnabled()) << name.toStdString();
+                EXPECT_EQ(counter(window, name)->text(), u""_s);
+            }
+            click(window, CalculatedDoses);
+            EXPECT_EQ(counter(window, CalculatedDoses)->text(), u"3"_s) << "the organisations visited";
+            EXPECT_TRUE(isRed(counter(window, CalculatedDoses)));
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(bank.opened, (QStringList {u"tab1_err.rtf"_s, u"tab2_err.rtf"_s}));
+            EXPECT_EQ(bank.header(), u"2012|Энская область|Рассчитанные дозы;"_s);
+
+            click(window, Presence);
+            EXPECT_EQ(counter(window, Presence)->text(), u"3"_s);
+            EXPECT_FALSE(isRed(counter(window, Presence)));
+
+            click(window, OkpoButton);
+            click(window, MeasuredDoses);
+            EXPECT_EQ(bank.opened.size(), 2) << "nothing more printed";
+            EXPECT_EQ(bank.header(), u"2012|Энская область|Рассчитанные дозы;"_s) << "wrk01 kept";
+            QTest::keyClick(test::focused(window), Qt::Key_Escape);
+            EXPECT_TRUE(window.isVisible()) << "Esc does not close the window";
+            QTest::mouseClick(test::button(window, u"В ы &х о д"_s), Qt::LeftButton);
+        }),
+        ui::expectQuestion({Tested, Blank, dosesQuestion}, true),
+        ui::expectNotice({Tested, Blank, u"НЕСООТВЕТСТВИЙ НЕТ!"_s}),
+        ui::expectNotice({Tested, Blank, u"ОШИБОК НЕТ"_s}),
+        ui::expectNotice({Tested, Blank, u"НЕСООТВЕТСТВИЙ НЕТ!"_s}),
+    });
+    exchange::checkOrganisations(bank.workspace, {codes[0], codes[1], codes[2]});
+}
+
+TEST(BankCheckWindow, AnsweringNoKeepsTheFindingsAndPrintsNothingAndTheRedStays)
+{
+    Installation bank;
+    const QString code = u"7701Amp00001"_s;
+    bank.add(u"All_Org2"_s, {{"year", u"2012"_s}, {"cod", code}, {"s_name", u"Поликлиника"_s}});
+    // Row 01 of the measured doses: 5 procedures and no examination.
+    bank.add(u"Dos3_1"_s, {{"year", u"2012"_s}, {"cod", code}, {"typ", u"2"_s}, {"pp017", u"5"_s}});
+    test::Dialogue dialogue({
+        ui::expectWindow([&bank](QDialog& window) {
+            click(window, MeasuredExaminations);
+            EXPECT_TRUE(isRed(counter(window, MeasuredExaminations)));
+            EXPECT_EQ(take(bank.bank->table(u"tab1_err"_s))->recordCount(), 1U) << "the finding stays listed";
+            // Mended: the examinations are entered; the counter stays red.
+            dbf::Table& counts = *take(bank.bank->table(u"Dos3_1"_s));
+            dbf::Transaction change(*bank.bank);
+            take(counts.setNumber(0, take(counts.requireField("pp018")), Decimal::whole(5)));
+            take(change.commit());
+            click(window, MeasuredExaminations);
+            EXPECT_TRUE(isRed(counter(window, MeasuredExaminations)));
+            window.close();
+        }),
+        ui::expectQuestion({Tested, Blank, u"Показать таблицу НЕСООТВЕТСТВИЙ?"_s}, false),
+        ui::expectNotice({Tested, Blank, u"НЕСООТВЕТСТВИЙ НЕТ!"_s}),
+    });
+    exchange::checkOrganisations(bank.workspace, {code});
+    EXPECT_TRUE(bank.opened.isEmpty());
+    EXPECT_EQ(bank.header(), u""_s);
+}
+
+/// A transfer file's members as another program writes them: the
+/// organisations and the count table, without dose and radionuclide tables.
+struct StagedFile
+{
+    test::TempFolder staging;
+    std::unique_ptr<dbf::Database> tables;
+    exchange::TransferFileTables file;
+
+    StagedFile()
+    {
+        const auto made = dbf::test::python(uR"(
+import sys, dbf
+folder = sys.argv[1]
+member = dbf.Table(folder + '/COMM_Q7.DBF', 'cod C(12); s_name C(60); okpo C(14); year C(4)', dbf_type='db3',
+                   codepage='cp1251')
+member.open(dbf.READ_WRITE)
+member.append(('7701Amp00001', 'Поликлиника', '', '2012'))
+member.append(('7701Bmp00001', 'Больница', '01234562', '2012'))
+member.close()
+fields = 'year C(4); cod C(12); typ C(1); ' + '; '.join(
+    'pp%02d%s N(10,0)' % (row, column) for row in range(1, 19)
+    for column in ('11', '12', '21', '22', '3', '4', '5', '6', '7', '8'))
+counts = dbf.Table(folder + '/Dos3_1.dbf', fields, dbf_type='db3', codepage='cp1251')
+counts.open(dbf.READ_WRITE)
+counts.append({'year': '2012', 'cod': '7701Bmp00001', 'typ': '1'})
+counts.close()
+)"_s,
+            {staging.path()});
+        EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+        tables = take(dbf::Database::openScratch(staging.path()));
+        file.organisations = take(tables->table(u"comm_q7"_s));
+        file.counts = take(tables->table(u"Dos3_1"_s));
+        file.year = u"2012"_s;
+    }
+};
+
+TEST(TransferFileCheckWindow, PrintsAtOnceAndKeepsACopyOfEachReport)
+{
+    Installation bank;
+    StagedFile staged;
+    test::Dialogue dialogue({
+        ui::expectWindow([&bank](QDialog& window) {
+            EXPECT_EQ(window.windowTitle(), u"Проверка информации от субъекта РФ перед вводом"_s);
+            EXPECT_EQ(test::control<QLineEdit>(window, u"Регион"_s)->text(), u"Энская область"_s);
+            for (const QString& name : AllButtons) {
+                const bool enabled = name == OkpoButton || name == Presence;
+                EXPECT_EQ(checkButton(window, name)->isEnabled(), enabled) << name.toStdString();
+            }
+            click(window, OkpoButton);
+            EXPECT_EQ(counter(window, OkpoButton)->text(), u"2"_s);
+            EXPECT_TRUE(isRed(counter(window, OkpoButton)));
+            EXPECT_EQ(bank.opened, QStringList {u"comm_err.rtf"_s});
+            QFile report(bank.data(u"comm_err.rtf"_s));
+            QFile copy(bank.scratch(u"77_01ero.rtf"_s));
+            ASSERT_TRUE(report.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), report.readAll());
+
+            click(window, Presence);
+            EXPECT_EQ(bank.opened, (QStringList {u"comm_err.rtf"_s, u"tab2_err.rtf"_s}));
+            EXPECT_TRUE(QFile::exists(bank.scratch(u"77_09ero.rtf"_s)));
+            EXPECT_EQ(bank.header(), u"2012|Энская область|Отсутствие доз;"_s);
+            window.close();
+        }),
+    });
+    exchange::checkTransferFile(bank.workspace, staged.file);
+}
+
+TEST(TransferFileCheckWindow, AFailedPrintIsToldAndNoEarlierReportIsCopiedForIt)
+{
+    Installation bank;
+    StagedFile staged;
+    {
+        QFile broken(bank.data(u"tab2_err.sab"_s));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report><chart/></report>\n");
+    }
+    const Result<QString> failed = exchange::printErrorTable(*bank.bank, u"tab2_err"_s);
+    ASSERT_FALSE(failed);
+    {
+        QFile earlier(bank.data(u"tab2_err.rtf"_s));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("{\\rtf1 report of an earlier print}");
+    }
+    test::Dialogue dialogue({
+        ui::expectWindow([](QDialog& window) {
+            click(window, Presence);
+            EXPECT_TRUE(isRed(counter(window, Presence)));
+            window.close();
+        }),
+        ui::expectNotice({u"Отчет НЕ создан!"_s, Blank, failed.error().message}),
+    });
+    exchange::checkTransferFile(bank.workspace, staged.file);
+    EXPECT_TRUE(bank.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(bank.scratch(u"77_09ero.rtf"_s)));
+}
+
+TEST(RegionCheckWindow, ChecksTheGeneralisedFormAndWritesTheTransferFileOnYes)
+{
+    Installation bank;
+    bank.context.gnYearW = u"2020"_s;
+    bank.add(u"Dos3_1r"_s, {{"year", u"2020"_s}, {"cod", u"77001"_s}, {"typ", u"2"_s}, {"pp0111", u"5"_s}});
+    int filesWritten = 0;
+    const QStringList fileQuestion {u"Перед  созданием  файла  передачи для  MOZ"_s,
+        u"ОБЯЗАТЕЛЬНО проведите проверку информации!"_s, Blank, u"Создать файл передачи?"_s};
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            EXPECT_EQ(window.windowTitle(), u"Проверка ОБОБЩЕННОЙ формы №3-ДОЗ"_s);
+            EXPECT_FALSE(test::control<QPushButton>(window, u"Проверка кода ОКПО организации"_s)->isEnabled())
+                << "a new-layout year";
+            click(window, MeasuredDoses);
+            EXPECT_EQ(counter(window, MeasuredDoses)->text(), u"1"_s);
+            EXPECT_FALSE(isRed(counter(window, MeasuredDoses)));
+            EXPECT_EQ(bank.opened, QStringList {u"tab2_err.rtf"_s});
+            QPushButton* file = test::control<QPushButton>(window, u"Создание файла передачи информации"_s);
+            QTest::mouseClick(file, Qt::LeftButton);
+            EXPECT_EQ(filesWritten, 0);
+            QTest::mouseClick(file, Qt::LeftButton);
+            EXPECT_EQ(filesWritten, 1);
+            EXPECT_TRUE(window.isVisible());
+            window.close();
+        }),
+        ui::expectQuestion({Tested, Blank, u"Показать таблицу НЕСООТВЕТСТВИЙ?"_s}, true),
+        ui::expectQuestion(fileQuestion, false),
+        ui::expectQuestion(fileQuestion, true),
+    });
+    exchange::checkRegionForm(bank.workspace, [&filesWritten](Workspace&) { ++filesWritten; });
+}
+
+}  // namespace

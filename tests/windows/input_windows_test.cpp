@@ -1,0 +1,213 @@
+// The input menu, the test and the receipt of transfer files through their
+// windows: a file written by one installation is tested and received by a
+// second one, the file dialog replaced by the path.
+
+#include "core/dbf_support.h"
+#include "exchange/transfer_writers.h"
+#include "exchange/windows/input_menu_window.h"
+#include "platform/program_folder.h"
+#include "register/organisation_entry.h"
+#include "register/registration_code.h"
+#include "shell/context.h"
+#include "shell/service_tables.h"
+#include "shell/settings.h"
+#include "shell/workspace.h"
+#include "shell/year_list.h"
+#include "windows/dialogue.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace voskel;
+using dbf::test::python;
+using dbf::test::take;
+
+namespace {
+
+/// An installation of region 77 started on 14 March 2022, its year list 2020-2022.
+struct Installation
+{
+    test::TempFolder root;
+    ProgramFolder folder {test::prepareProgramFolder(root)};
+    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
+    Context context;
+    shell::Settings settings {folder.settingsFile()};
+    Workspace workspace {*bank, context, folder, settings};
+
+    explicit Installation(const QString& department)
+    {
+        take(shell::storeRegistration(*bank, {u"77"_s, department, u"Москва"_s, u"770"_s + department}));
+        take(shell::stampServiceTable(*bank));
+        take(shell::completeYearList(*bank, 2022));
+        take(settings.setAdministratorPassword(u"secret"_s));
+        context.gcCodT = u"77"_s;
+        context.name_ter = u"Москва"_s;
+        context.CodDist = department;
+        context.gcCodPr = u"770"_s + department;
+        context.iDate = QDate(2022, 3, 14);
+        context.gnCurrYear = 2022;
+        context.gnYearW = u"2019"_s;
+    }
+
+    /// An organisation of 2019 with its counts of both dose kinds.
+    void enter(const QString& code, const QString& shortName, int procedures)
+    {
+        take(register_::registerNewOrganisation(*bank, {u"2019"_s, code, shortName, context.iDate}));
+        dbf::Table* counts = take(bank->table(u"Dos3_1"_s));
+        dbf::Transaction change(*bank);
+        for (const QString& kind : {u"1"_s, u"2"_s}) {
+            const dbf::Rec record = take(counts->append());
+            take(counts->setText(record, take(counts->requireField("year")), u"2019"_s));
+            take(counts->setText(record, take(counts->requireField("cod")), code));
+            take(counts->setText(record, take(counts->requireField("typ")), kind));
+            take(counts->setNumber(record, take(counts->requireField("pp0111")), Decimal::whole(procedures)));
+        }
+        take(change.commit());
+    }
+
+    [[nodiscard]] QString rows(const QString& table, const QString& fields) const
+    {
+        const auto output = python(uR"(
+import sys, dbfread
+for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
+    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
+)"_s,
+            {QDir(folder.dataFolder()).filePath(table + u".dbf"_s), fields});
+        EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
+        return output.out.trimmed();
+    }
+};
+
+/// Gives `path` in place of the file dialog while it lives.
+class ChosenFile
+{
+public:
+    explicit ChosenFile(const QString& path)
+        : previous_(exchange::setTransferFileChooser([path] { return path; }))
+    {
+    }
+    ~ChosenFile() { exchange::setTransferFileChooser(previous_); }
+
+private:
+    exchange::TransferFileChooser previous_;
+};
+
+const QColor green(0, 128, 64);
+
+QAbstractButton* button(const QWidget& window, const QString& caption)
+{
+    return test::button(window, caption);
+}
+
+const QString testCaption = u"Тест входной информации в файле передачи"_s;
+const QString receiptCaption = u"Прием информации в VOSKEL из файла передачи"_s;
+const QString exitCaption = u"В ы &х о д"_s;
+const QStringList receiptQuestion {u"Перед вводом информации советуем ее протестировать!"_s, QString(),
+    u"Провести прием информации от организации в VOSKEL?"_s};
+
+TEST(InputWindows, FileOfAnotherInstallationIsTestedAndReceivedWithEveryFigure)
+{
+    Installation sender(u"01"_s);
+    sender.enter(u"770gfmp00001"_s, u"Больница 7"_s, 12);
+    sender.context.gcCodPr = u"770gfmp00001"_s;
+    const QString path = take(exchange::writeOrganisationFile(sender.workspace));
+
+    Installation receiver(u"03"_s);
+    receiver.context.gnYearW = u"2022"_s;
+    const ChosenFile chosen(path);
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& menu) {
+            EXPECT_EQ(menu.windowTitle(), u"Прием и/или тестирование файла передачи в VOSKEL"_s);
+            button(menu, testCaption)->click();
+            EXPECT_EQ(receiver.context.gnYearW, u"2019"_s) << "the test leaves the file's year";
+            EXPECT_TRUE(menu.isVisible());
+            button(menu, receiptCaption)->click();
+            button(menu, exitCaption)->click();
+        }),
+        ui::expectQuestion({u"Провести тестирование информации перед вводом в KVL?"_s}, true),
+        ui::expectWindow([](QDialog& checks) { checks.reject(); }),
+        ui::expectWindow([](QDialog& card) {
+            EXPECT_EQ(card.windowTitle(), u"Файл передачи от организации"_s);
+            EXPECT_EQ(test::control<QLineEdit>(card, u"Программа"_s)->text(), u"VOSKEL"_s);
+            EXPECT_EQ(test::control<QLineEdit>(card, u"Официальное сокращенное наименование организации"_s)->text(),
+                u"Больница 7"_s);
+            button(card, u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s)->click();
+            QLineEdit* result = test::control<QLineEdit>(card, u"Результат проверки"_s);
+            EXPECT_EQ(result->text(), u"Такой организации НЕТ в базе данных (БД)!"_s);
+            EXPECT_EQ(result->palette().color(QPalette::Text), green);
+            button(card, exitCaption)->click();
+        }),
+        ui::expectQuestion(receiptQuestion, true),
+        ui::expectWindow([](QDialog& form) {
+            EXPECT_EQ(form.windowTitle(), u"Прием информации от организации в VOSKEL"_s);
+            auto* department = test::control<QSpinBox>(form, u"Номер отделения KVL"_s);
+            auto* number = test::control<QSpinBox>(form, u"Номер организации в отделении"_s);
+            EXPECT_EQ(department->value(), 3);
+            EXPECT_FALSE(department->isEnabled()) << "before the short-name test";
+            EXPECT_FALSE(button(form, u"Ввод информации в базу данных"_s)->isEnabled());
+            auto* fullName = test::control<QPlainTextEdit>(form, u"Полное наименование организации"_s);
+            fullName->setPlainText(u"Городская больница №7"_s);
+            button(form, u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s)->click();
+            EXPECT_TRUE(department->isEnabled());
+            department->setValue(5);
+            number->setValue(42);
+            button(form, u"Проверка на повтор кода регистрации"_s)->click();
+            EXPECT_EQ(test::control<QLineEdit>(form, u"Результат проверки кода регистрации"_s)->text(),
+                u"Такого кода НЕТ!"_s);
+            button(form, u"Ввод информации в базу данных"_s)->click();
+            EXPECT_EQ(test::control<QLineEdit>(form, u"Результат"_s)->text(), u"Информация введена в VOSKEL"_s);
+            EXPECT_FALSE(button(form, u"О т м е н а"_s)->isEnabled());
+            button(form, exitCaption)->click();
+        }),
+        ui::expectNotice({u"Добавлен год  2019"_s}),
+    });
+    exchange::showInputMenu(receiver.workspace);
+
+    // The code made of department 5 and organisation 42 replaces the sender's.
+    const QString code = u"77"_s + register_::wrk1062(5042) + u"mp00005"_s;
+    EXPECT_EQ(receiver.rows(u"All_Org2"_s, u"year,cod,s_name,arch"_s), u"2019|%1|Больница 7|False"_s.arg(code));
+    EXPECT_EQ(receiver.rows(u"Comm_Q7"_s, u"cod,name"_s), u"%1|Городская больница №7"_s.arg(code));
+    EXPECT_EQ(receiver.rows(u"Dos3_1"_s, u"year,cod,typ,pp0111"_s), u"2019|%1|1|12\n2019|%1|2|12"_s.arg(code));
+    EXPECT_TRUE(QDir(receiver.folder.scratchFolder()).isEmpty(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot));
+}
+
+TEST(InputWindows, SeveralOrganisationsAskTheAdministratorPassword)
+{
+    Installation sender(u"01"_s);
+    sender.enter(u"770gfmp00001"_s, u"Первая"_s, 1);
+    sender.enter(u"770ghmp00001"_s, u"Вторая"_s, 2);
+    const QString path = take(exchange::writeRegionFile(sender.workspace));
+
+    Installation receiver(u"03"_s);
+    const ChosenFile chosen(path);
+    const QStringList count {u"Информация передана программой VOSKEL  версия 6.43"_s, QString(),
+        u"Число организаций в файле передачи = 2"_s};
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& menu) {
+            for (int run = 0; run < 3; ++run) {
+                button(menu, receiptCaption)->click();
+            }
+            button(menu, exitCaption)->click();
+        }),
+        ui::expectQuestion(receiptQuestion, false),
+        ui::expectQuestion(receiptQuestion, true),
+        ui::expectNotice(count),
+        ui::expectWindow(test::typeAndPress(u"secret!"_s)),
+        ui::expectNotice({u"Неверный пароль! В доступе отказано!"_s}),
+        ui::expectQuestion(receiptQuestion, true),
+        ui::expectNotice(count),
+        ui::expectWindow(test::typeAndPress(u"secret"_s)),
+        ui::expectNotice({u"Информация за 2019 год введена в VOSKEL!"_s}),
+        ui::expectNotice({u"Добавлен год  2019"_s}),
+    });
+    exchange::showInputMenu(receiver.workspace);
+
+    EXPECT_EQ(receiver.rows(u"All_Org2"_s, u"cod,s_name"_s), u"770gfmp00001|Первая\n770ghmp00001|Вторая"_s);
+    EXPECT_EQ(receiver.rows(u"Dos3_1"_s, u"cod,typ,pp0111"_s),
+        u"770gfmp00001|1|1\n770gfmp00001|2|1\n770ghmp00001|1|2\n770ghmp00001|2|2"_s);
+    EXPECT_EQ(receiver.rows(u"All_Year"_s, u"year"_s), u"2020\n2021\n2022\n2019"_s);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The radionuclide-table editor through real keys on real data folders: figures on
+// disk as each cell is left, totals as the pages change, the mean-dose page however
+// it is reached, its boxes, colours and warning, the dose computation, read-only years.
+
+#include "tables/windows/radionuclide_editor.h"
+#include "windows/form_windows.h"
+
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace voskel;
+
+namespace {
+
+const QColor red(255, 0, 0);
+const QColor green(0, 128, 64);
+
+QColor textColour(const ui::NumberGrid& grid, int row, int column)
+{
+    return grid.cell(row, column)->palette().color(QPalette::Text);
+}
+
+/// The mismatch box of a count and its dose, as the editor words it.
+ui::ScriptStep expectMismatch(const QString& countLine, const QString& doseLine)
+{
+    return ui::expectNotice({u"Несоответствие данных в ячейках:"_s, countLine, doseLine});
+}
+
+void open(test::Installation& bank)
+{
+    tables::showRadionuclideEditor(bank.workspace, bank.owner());
+}
+
+const QStringList radionuclideTables {u"Dos3_3"_s};
+
+}  // namespace
+
+TEST(RadionuclideEditor, TypedFiguresAreOnDiskAndTotalsAndMeansFollowThePages)
+{
+    test::Installation bank;
+    bank.choose(u"2015"_s, true).putRadionuclide({});
+    const auto onDisk = [&](const QStringList& fields) { return bank.onDisk(radionuclideTables, {}, fields); };
+
+    test::Dialogue dialogue({ui::expectWindow([&](QDialog& window) {
+        test::waitActive(window);
+        ui::NumberGrid* counts = test::grid(window, u"Исследования"_s);
+        ui::NumberGrid* means = test::grid(window, u"Средние дозы"_s);
+        QAbstractButton* exit = test::button(window, test::exitCaption);
+        EXPECT_EQ(QApplication::focusWidget(), counts->cell(0, 0));
+        EXPECT_FALSE(test::button(window, u"&Расчет доз"_s)->isVisible()) << "not from 2013 on";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(window.isVisible()) << "Esc does nothing in an editable year";
+        EXPECT_FALSE(exit->isEnabled());
+
+        test::typeOnPad({u"10"_s, {}, {}, u"30"_s});
+        EXPECT_EQ(onDisk({u"r01_03"_s, u"r02_03"_s, u"r01_06"_s}), u"r01_03=10 r02_03=30 r01_06=0"_s)
+            << "typing alone derives nothing";
+
+        test::pressAccessKey(window, u'д');
+        EXPECT_EQ(onDisk({u"r01_06"_s, u"r10_03"_s, u"r10_06"_s}), u"r01_06=10 r10_03=40 r10_06=40"_s);
+        test::typeOnPad({u"0,25"_s, {}, {}, u"0.25"_s});
+        EXPECT_EQ(onDisk({u"r01_07"_s, u"r02_07"_s}), u"r01_07=0.25 r02_07=0.25"_s) << "comma and point alike";
+
+        test::pressAccessKey(window, u'с');
+        EXPECT_EQ(test::columnTexts(*means, 0),
+            (QStringList {u"25.000"_s, u"8.333"_s, {}, {}, {}, {}, {}, {}, {}, u"12.500"_s}));
+        EXPECT_EQ(means->cell(9, 3)->text(), u"12.500"_s) << "the total dose over the total count";
+        EXPECT_EQ(textColour(*means, 0, 0), green);
+        EXPECT_TRUE(exit->isEnabled());
+
+        test::pressAccessKey(window, u'з');
+        test::type(QApplication::focusWidget(), u"10"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(textColour(*means, 0, 0), red) << "25 mSv reaches the threshold of 10";
+        EXPECT_EQ(textColour(*means, 1, 0), green);
+        test::pressAccessKey(window, u'х');
+    })});
+    open(bank);
+    EXPECT_EQ(onDisk({u"r01_10"_s, u"r10_10"_s, u"r01_11"_s, u"r10_11"_s}),
+        u"r01_10=0.25 r10_10=0.5 r01_11=25.0 r10_11=12.5"_s);
+}
+
+TEST(RadionuclideEditor, MeanPageReachedByKeyboardTellsMismatchesAndWarnsOfHighMeans)
+{
+    // Row 01 holds 12 functional examinations without a dose; row 02 one scintigraphy of 0.03 man-Sv.
+    test::Installation bank;
+    bank.choose(u"2015"_s, true).putRadionuclide({});
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            test::waitActive(window);
+            test::typeOnPad({u"12"_s, {}, {}, {}, u"1"_s});
+            test::pressAccessKey(window, u'д');
+            test::typeOnPad({{}, {}, {}, {}, u"0.03"_s});
+            test::pressAccessKey(window, u'с');
+            test::waitActive(window);
+            ui::NumberGrid* means = test::grid(window, u"Средние дозы"_s);
+            EXPECT_EQ(means->cell(1, 1)->text(), u"30.000"_s);
+            EXPECT_EQ(textColour(*means, 1, 1), red) << "30 mSv is red without a threshold";
+            EXPECT_EQ(textColour(*means, 0, 1), green);
+            EXPECT_EQ(textColour(*means, 9, 1), QColor(0, 0, 0)) << "the row of column means is never coloured";
+            test::pressAccessKey(window, u'х');
+        }),
+        expectMismatch(u"   ( 01,3) - 12 -исследования;"_s, u"   ( 01,7)- 0 -дозы."_s),
+        expectMismatch(u"   ( 01,6) - 12 -исследования;"_s, u"   ( 01,10)- 0 -дозы."_s),
+        expectMismatch(u"   ( 10,3) - 12 -исследования;"_s, u"   ( 10,7)- 0 -дозы."_s),
+        test::expectHighMeanDoses(),
+    });
+    open(bank);
+}
+
+TEST(RadionuclideEditor, DoseComputationOfOldYearsIsSeenOnTheMeanPageAtOnce)
+{
+    // 250 functional examinations of the lungs at the shipped typical dose of 2.4 mSv.
+    test::Installation bank;
+    bank.choose(u"2012"_s, true).putRadionuclide({});
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            test::waitActive(window);
+            test::typeOnPad({u"250"_s});
+            test::button(window, u"&Расчет доз"_s)->click();
+            test::pressAccessKey(window, u'с');
+            ui::NumberGrid* means = test::grid(window, u"Средние дозы"_s);
+            EXPECT_EQ(means->cell(0, 0)->text(), u"2.400"_s);
+            EXPECT_EQ(means->cell(0, 3)->text(), u"2.400"_s) << "the dose totals were brought up to date first";
+            EXPECT_EQ(means->cell(9, 3)->text(), u"2.400"_s);
+            test::pressAccessKey(window, u'х');
+        }),
+        ui::expectQuestion({u"Провести расчет доз по таблицы средних доз?"_s}, true),
+    });
+    open(bank);
+    EXPECT_EQ(bank.onDisk(radionuclideTables, {}, {u"r01_07"_s, u"r10_10"_s}), u"r01_07=0.6 r10_10=0.6"_s);
+}
+
+TEST(RadionuclideEditor, ReadOnlyYearShowsMeansAndColoursAndWritesNothing)
+{
+    test::Installation bank;
+    bank.choose(u"2012"_s, true)
+        .putRadionuclide({{"r01_03", Decimal::whole(1)}, {"r01_06", Decimal::whole(1)}, {"r01_07", Decimal(4, 2)}});
+    bank.choose(u"2012"_s, false);
+    const auto before = dbf::test::snapshot(bank.folder.dataFolder());
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            test::waitActive(window);
+            ui::NumberGrid* counts = test::grid(window, u"Исследования"_s);
+            EXPECT_FALSE(counts->cell(0, 0)->isEnabled());
+            EXPECT_EQ(counts->cell(0, 0)->text(), u"1"_s);
+            for (const QAbstractButton* button : window.findChildren<QPushButton*>()) {
+                EXPECT_NE(button->text(), u"&Всего:"_s);
+                EXPECT_FALSE(button->text() == u"&Расчет доз"_s && button->isVisible());
+            }
+            test::pressAccessKey(window, u'с');
+            ui::NumberGrid* means = test::grid(window, u"Средние дозы"_s);
+            EXPECT_EQ(means->cell(0, 0)->text(), u"40.000"_s);
+            EXPECT_EQ(textColour(*means, 0, 0), red) << "the colours show, the warning does not";
+            test::pressAccessKey(window, u'и');
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }),
+        // The stored totals lag behind the cells: a read-only year shows them as they are.
+        expectMismatch(u"   ( 01,6) - 1 -исследования;"_s, u"   ( 01,10)- 0 -дозы."_s),
+    });
+    open(bank);
+    EXPECT_EQ(dbf::test::snapshot(bank.folder.dataFolder()), before);
+}
