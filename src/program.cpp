@@ -1,9 +1,11 @@
 #include "program.h"
 
 #include "exchange/windows/check_window.h"
+#include "exchange/windows/input_menu_window.h"
 #include "exchange/windows/transfer_file_window.h"
 #include "platform/archiver.h"
 #include "platform/dbf/database.h"
+#include "region/windows/region_menu_window.h"
 #include "register/windows/code_form_window.h"
 #include "register/windows/organisation_list_window.h"
 #include "shell/backup.h"
@@ -218,6 +220,13 @@ int Program::run()
             exit();
         }
     };
+    actions.regionReports = [this] {
+        Workspace workspace = this->workspace();
+        region::RegionActions regionActions;
+        window_->statusBar()->hide();
+        region::showRegionMenu(workspace, regionActions);
+        window_->statusBar()->show();
+    };
     actions.organisationForms = [this] { showOrganisations(); };
     actions.newOrganisation = [this] {
         Workspace workspace = this->workspace();
@@ -225,6 +234,10 @@ int Program::run()
             showOrganisations();
         }
         context_.Str_NewO.clear();
+    };
+    actions.transferFiles = [this] {
+        Workspace workspace = this->workspace();
+        exchange::showInputMenu(workspace);
     };
     actions.askQuestion = [] { shell::showQuestionWindow(); };
     actions.exit = [this] { exit(); };
