@@ -14,20 +14,13 @@ if [ "${1:-}" = --prepare ]; then
     shift
     [ $# -ge 1 ] || { echo "Usage: ./run.sh --prepare FOLDER" >&2; exit 2; }
 fi
-folder="${1:-${XDG_DATA_HOME:-$HOME/.local/share}/voskel}"
+folder="$(realpath -m "${1:-${XDG_DATA_HOME:-$HOME/.local/share}/voskel}")"
+cd "$source_dir"
 
-"$source_dir/tools/install-deps.sh" run
-cmake -S "$source_dir" --preset release -DVOSKEL_TESTS=OFF >/dev/null
-cmake --build --preset release --target voskel fresh_data_folder
-
-build="$source_dir/build/release"
-mkdir -p "$folder/tmp" "$folder/archive"
-install -m 755 "$build/src/voskel" "$folder/voskel"
-[ -x "$build/tools/voskel-maint" ] && install -m 755 "$build/tools/voskel-maint" "$folder/voskel-maint"
-if [ ! -e "$folder/dbf" ]; then
-    cp -r "$build/fresh/dbf" "$folder/dbf"
-    echo "A fresh data folder was laid in $folder/dbf"
-fi
+tools/install-deps.sh run
+cmake --preset app >/dev/null
+cmake --build --preset app --target voskel voskel-maint fresh_data_folder
+tools/prepare-folder.sh build/app "$folder"
 echo "The program is in $folder"
 
 $prepare_only && exit 0

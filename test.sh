@@ -14,3 +14,6 @@ git ls-files -co --exclude-standard -- '*.cpp' '*.h' | xargs -r clang-format --d
 
 export QT_QPA_PLATFORM=offscreen
 ctest --preset release
+
+echo "Starting the program on a prepared folder"
+tools/smoke-start.sh build/release
