@@ -5,6 +5,7 @@
 #include "exchange/windows/transfer_file_window.h"
 #include "platform/archiver.h"
 #include "platform/dbf/database.h"
+#include "region/windows/region_hub_window.h"
 #include "region/windows/region_menu_window.h"
 #include "register/windows/code_form_window.h"
 #include "register/windows/organisation_list_window.h"
@@ -16,7 +17,6 @@
 #include "shell/registration.h"
 #include "shell/service_tables.h"
 #include "shell/table_upgrade.h"
-#include "shell/workspace.h"
 #include "shell/windows/correction_window.h"
 #include "shell/windows/information_windows.h"
 #include "shell/windows/integrity_check_window.h"
@@ -26,10 +26,11 @@
 #include "shell/windows/registration_windows.h"
 #include "shell/windows/restore_window.h"
 #include "shell/windows/settings_window.h"
+#include "shell/workspace.h"
 #include "shell/year_list.h"
 #include "ui/message_box.h"
-#include "workbench/windows/workbench_window.h"
 #include "ui/wait_window.h"
+#include "workbench/windows/workbench_window.h"
 
 #include <QStatusBar>
 
@@ -223,6 +224,7 @@ int Program::run()
     actions.regionReports = [this] {
         Workspace workspace = this->workspace();
         region::RegionActions regionActions;
+        regionActions.openHub = [](Workspace& w) { region::openRegionHub(w); };
         window_->statusBar()->hide();
         region::showRegionMenu(workspace, regionActions);
         window_->statusBar()->show();

@@ -36,8 +36,8 @@ int runChoosing(Program& program, const QStringList& entries)
     QTimer::singleShot(0, [&program, entries] {
         const QList<QAction*> actions = program.mainWindow()->findChildren<QAction*>();
         for (const QString& entry : entries) {
-            const auto found
-                = std::find_if(actions.begin(), actions.end(), [&](QAction* action) { return action->text() == entry; });
+            const auto found = std::find_if(
+                actions.begin(), actions.end(), [&](QAction* action) { return action->text() == entry; });
             if (found != actions.end() && (*found)->isEnabled()) {
                 (*found)->trigger();
             } else {
@@ -206,7 +206,8 @@ TEST(RegisterWalk, EntersFindsFillsCopiesArchivesAndDeletesTheCopy)
     const ui::ScriptStep card = ui::expectWindow([&](QDialog& window) {
         test::waitActive(window);
         EXPECT_EQ(window.windowTitle(), u"Реквизиты организации"_s);
-        EXPECT_EQ(test::control<QLineEdit>(window, u"Заголовок"_s)->text(), u"Поликлиника №1      "_s + lastYear + u" год"_s);
+        EXPECT_EQ(
+            test::control<QLineEdit>(window, u"Заголовок"_s)->text(), u"Поликлиника №1      "_s + lastYear + u" год"_s);
         QWidget* fullName = cardBox(window, 0, u"Полное наименование организации (без сокращений)"_s);
         typeAndLeave(window, fullName, u"Городская  поликлиника - филиал №1"_s);
         EXPECT_EQ(shown(fullName), u"Городская поликлиника-филиал №1"_s);
