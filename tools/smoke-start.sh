@@ -10,6 +10,7 @@ trap 'rm -rf "$folder"' EXIT
 "$tools/prepare-folder.sh" "$build" "$folder" >/dev/null
 
 cd "$folder"
+unset QT_QPA_PLATFORM  # the tests run offscreen; this start needs the virtual display
 xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
     set -u
     ./voskel > voskel.log 2>&1 &
