@@ -2,6 +2,7 @@
 
 #include "platform/dbf/database.h"
 #include "tables/main_table.h"
+#include "tables/main_table_records.h"
 #include "tables/radionuclide_table.h"
 #include "tables/reference_doses.h"
 
@@ -77,37 +78,6 @@ std::size_t radionuclideCell(int row, int column)
     return static_cast<std::size_t>((row - 1) * columns + column - tables::firstRadionuclideColumn);
 }
 
-/// The key fields of a form table: year, code and, where `withKind`, the dose kind.
-struct KeyFields
-{
-    int year = 0;
-    int code = 0;
-    int kind = 0;
-};
-
-Result<KeyFields> keyFieldsOf(const dbf::Table& table, bool withKind)
-{
-    KeyFields key;
-    auto year = table.requireField("year");
-    if (!year) {
-        return failure(year);
-    }
-    auto code = table.requireField("cod");
-    if (!code) {
-        return failure(code);
-    }
-    key.year = *year;
-    key.code = *code;
-    if (withKind) {
-        auto kind = table.requireField("typ");
-        if (!kind) {
-            return failure(kind);
-        }
-        key.kind = *kind;
-    }
-    return key;
-}
-
 Result<std::vector<int>> resolve(const dbf::Table& table, const Cells& cells)
 {
     std::vector<int> fields;
@@ -127,7 +97,7 @@ Result<std::vector<int>> resolve(const dbf::Table& table, const Cells& cells)
 Result<std::vector<Decimal>> sumOrganisations(
     const dbf::Table& table, const QString& year, const std::optional<QString>& kind, const Cells& cells)
 {
-    auto key = keyFieldsOf(table, kind.has_value());
+    auto key = tables::keyFieldsOf(table, kind.has_value());
     if (!key) {
         return failure(key);
     }
@@ -138,7 +108,7 @@ Result<std::vector<Decimal>> sumOrganisations(
     std::vector<Decimal> sums(cells.size());
     for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
         if (table.isDeleted(record) || table.text(record, key->year) != year
-            || (kind && table.text(record, key->kind) != *kind)) {
+            || (kind && table.text(record, *key->kind) != *kind)) {
             continue;
         }
         for (std::size_t cell = 0; cell < cells.size(); ++cell) {
@@ -157,13 +127,13 @@ Result<std::vector<Decimal>> sumOrganisations(
 /// key when missing; the radionuclide record's `typ` stays blank.
 Result<dbf::Rec> regionRecord(dbf::Table& table, const tables::FormOwner& region, const std::optional<QString>& kind)
 {
-    auto key = keyFieldsOf(table, kind.has_value());
+    auto key = tables::keyFieldsOf(table, kind.has_value());
     if (!key) {
         return failure(key);
     }
     for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
         if (!table.isDeleted(record) && table.text(record, key->year) == region.year
-            && table.text(record, key->code) == region.code && (!kind || table.text(record, key->kind) == *kind)) {
+            && table.text(record, key->code) == region.code && (!kind || table.text(record, *key->kind) == *kind)) {
             return record;
         }
     }
@@ -173,7 +143,7 @@ Result<dbf::Rec> regionRecord(dbf::Table& table, const tables::FormOwner& region
     }
     std::vector<std::pair<int, QString>> keyValues {{key->year, region.year}, {key->code, region.code}};
     if (kind) {
-        keyValues.emplace_back(key->kind, *kind);
+        keyValues.emplace_back(*key->kind, *kind);
     }
     for (const auto& [field, value] : keyValues) {
         if (auto set = table.setText(*record, field, value); !set) {

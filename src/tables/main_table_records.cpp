@@ -8,15 +8,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::tables {
-namespace {
-
-/// The key fields of a form table, resolved once.
-struct KeyFields
-{
-    int year = 0;
-    int code = 0;
-    std::optional<int> kind;
-};
 
 Result<KeyFields> keyFieldsOf(const dbf::Table& table, bool withKind)
 {
@@ -40,6 +31,8 @@ Result<KeyFields> keyFieldsOf(const dbf::Table& table, bool withKind)
     }
     return key;
 }
+
+namespace {
 
 /// The first record, not marked deleted, of the owner's year and code and,
 /// where given, the dose kind; every part compared over its whole length.

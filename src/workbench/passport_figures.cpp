@@ -46,7 +46,7 @@ std::vector<int> columnsOf(Category category, PassportLayout layout)
     return {};
 }
 
-/// The suffix of a category's fields: "1" ... "6", or "spec".
+/// The suffix of a category's fields: "1" ... "6", or the special examinations' own.
 QByteArray fieldSuffix(Category category)
 {
     return category == Category::Special ? QByteArray("spec") : QByteArray::number(static_cast<int>(category));

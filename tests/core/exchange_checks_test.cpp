@@ -395,10 +395,10 @@ member.append((2, '', 'Удаленная', '7701Bmp00001', '2012'))
 dbf.delete(member[1])
 member.append((3, '', 'Прошлогодняя', '7701Cmp00001', '2012'))
 member.close()
-for name, spec, rows in (('DOS3_1.DBF', counts, [('1', '2012', '7701Amp00001', 'pp013', 0)]),
+for name, fields, rows in (('DOS3_1.DBF', counts, [('1', '2012', '7701Amp00001', 'pp013', 0)]),
                          ('DOS3_2.DBF', doses, [('1', '2012', '7701Amp00001', 'dd0111', 0.25),
                                                 ('1', '2012', '7701Amp00001', 'dd013', 0.0004)])):
-    table = dbf.Table(folder + '/' + name, spec, dbf_type='db3', codepage='cp1251')
+    table = dbf.Table(folder + '/' + name, fields, dbf_type='db3', codepage='cp1251')
     table.open(dbf.READ_WRITE)
     table.append({'typ': '1', 'year': '2012', 'cod': '7701Amp00001'})
     with table[0] as record:
