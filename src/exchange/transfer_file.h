@@ -128,10 +128,10 @@ private:
     std::vector<FileOrganisation> organisations_;
 };
 
-/// Opens the transfer file at `path`: copies it into tmp/, lists it,
-/// extracts the plain .dbf files stored directly under "tmp\" (no folders,
-/// links, "..", other folders or endings) into an empty staging folder, reads
-/// the sender from serv.dbf and the organisations from the sender's member.
+/// Opens the transfer file at `path`: lists it, extracts the plain .dbf files
+/// stored directly under "tmp\" (no folders, links, "..", other folders or
+/// endings) into an empty staging folder of tmp/, reads the sender from
+/// serv.dbf and the organisations from the sender's member.
 /// A file that is no whole 7z archive, is encrypted, lists more than the
 /// archiver allows or the disk holds, whose organisation member is missing or
 /// lacks `year` or `cod`, whose tables are damaged, or whose year is not four

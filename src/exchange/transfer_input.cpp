@@ -156,6 +156,28 @@ Result<> writeEditedNames(dbf::Table& table, dbf::Rec record, const InputPlan& p
     return ok();
 }
 
+/// Empties, in the scratch copy, the names of the file's organisations that the
+/// window edited: the edited names replace them in the bank, so a name that
+/// the file holds too long for the bank's field does not refuse the input.
+Result<> clearEditedNames(dbf::Table& organisations, const InputPlan& plan)
+{
+    std::vector<int> fields;
+    for (const auto& [field, edited] :
+        {std::pair {"s_name", plan.shortName.has_value()}, std::pair {"name", plan.fullName.has_value()}}) {
+        if (const std::optional<int> index = organisations.fieldIndex(field); edited && index) {
+            fields.push_back(*index);
+        }
+    }
+    for (const auto& [record, code] : plan.organisations) {
+        for (const int field : fields) {
+            if (auto cleared = organisations.setText(record, field, QString()); !cleared) {
+                return cleared;
+            }
+        }
+    }
+    return ok();
+}
+
 /// Enters the plan: general data, register rows, then the form and patients
 /// records, in one transaction of the bank. The file's members are changed only
 /// in a scratch transaction that is never written.
@@ -181,6 +203,9 @@ Result<> enter(dbf::Database& bank, TransferFile& file, const InputPlan& plan)
         organisationCodes.push_back(code);
     }
     keepOnly(organisations, keptOrganisations);
+    if (auto cleared = clearEditedNames(organisations, plan); !cleared) {
+        return cleared;
+    }
 
     std::vector<Taken> forms;
     for (const FormMember& form : formMembers) {

@@ -363,6 +363,26 @@ TEST(TransferInput, OneOrganisationTakesOnlyItsOwnRecords)
     EXPECT_EQ(installation.rows(u"Dos3_3"_s, u"year,cod,r01_03"_s), u"2021|77004mp00003|1"_s);
 }
 
+/// A sibling program keeps a short name longer than the bank's 60 characters;
+/// the name edited in the window is what enters, so the file is not refused.
+TEST(TransferInput, OneOrganisationEntersTheNamesAsEditedWhateverTheFileHeld)
+{
+    Installation installation;
+    test::TempFolder outside;
+    const QString path = makeFile(outside,
+        u"member('serv.dbf', 'prg_n C(6); ver C(4)', [('ZOKA', '4')])\n"
+        u"member('common.dbf', 'year C(4); cod C(12); s_name C(100); name C(100); okpo C(10)',"
+        u" [('2021', '05abcmp00009', 'Б' * 70, 'Полное', '12345678')])\n"_s);
+    TransferFile file = take(openTransferFile(installation.workspace, path));
+    ASSERT_EQ(file.organisations().front().shortName.size(), 70);
+
+    take(enterOneOrganisation(
+        *installation.bank, file, {u"77004mp00003"_s, u"Короткое"_s, u"Полное имя"_s, QDate(2022, 3, 14)}));
+    EXPECT_EQ(installation.rows(u"All_Org2"_s, u"cod,s_name"_s), u"77004mp00003|Короткое"_s);
+    EXPECT_EQ(
+        installation.rows(u"Comm_Q7"_s, u"cod,s_name,name,okpo"_s), u"77004mp00003|Короткое|Полное имя|12345678"_s);
+}
+
 TEST(TransferInput, YearListGainsTheFileYearOnce)
 {
     Installation installation;

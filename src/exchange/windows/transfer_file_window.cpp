@@ -13,14 +13,28 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::exchange {
 
-void writeOrganisationTransferFile(Workspace& workspace)
+namespace {
+
+/// Tells the outcome of a writer: the file written, named by its full path, or why none was.
+void tellWritten(const Result<QString>& written)
 {
-    const Result<QString> written = writeOrganisationFile(workspace);
     if (!written) {
         ui::SayOk({u"Файл передачи НЕ создан!"_s, u" "_s, written.error().message});
         return;
     }
     ui::SayOk({u"Файл передачи информации с полным именем:"_s, u" "_s, *written, u" "_s, u"успешно создан!"_s});
+}
+
+}  // namespace
+
+void writeOrganisationTransferFile(Workspace& workspace)
+{
+    tellWritten(writeOrganisationFile(workspace));
+}
+
+void writeRegionTransferFile(Workspace& workspace)
+{
+    tellWritten(writeRegionFile(workspace));
 }
 
 void showForeignFileNotice()

@@ -1,7 +1,7 @@
 #include "region/windows/region_hub_window.h"
 
-#include "exchange/transfer_writers.h"
 #include "exchange/windows/check_window.h"
+#include "exchange/windows/transfer_file_window.h"
 #include "region/region_hub.h"
 #include "region/region_year.h"
 #include "shell/context.h"
@@ -30,17 +30,6 @@ namespace {
 void tellFailure(const QString& what, const Error& error)
 {
     ui::SayOk({what, error.message});
-}
-
-/// Q7_Exp with its message: the file written, named by its full path, or why none was.
-void writeRegionTransferFile(Workspace& workspace)
-{
-    const Result<QString> written = exchange::writeRegionFile(workspace);
-    if (!written) {
-        ui::SayOk({u"Файл передачи НЕ создан!"_s, u" "_s, written.error().message});
-        return;
-    }
-    ui::SayOk({u"Файл передачи информации с полным именем:"_s, u" "_s, *written, u" "_s, u"успешно создан!"_s});
 }
 
 /// The window Br_SbQ71 over the region-year of the context.
@@ -196,7 +185,7 @@ void RegionHubWindow::openChecks()
         ui::SayOk(correctionFirstMessage());
         return;
     case ChecksEntry::OpenChecks:
-        exchange::checkRegionForm(workspace_, writeRegionTransferFile);
+        exchange::checkRegionForm(workspace_, exchange::writeRegionTransferFile);
         return;
     }
 }
