@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -318,4 +319,41 @@ TEST(MainTableEditor, CorrectionReplacesTheDosesOfItsCellsOnlyAfterYes)
         const QString stored = bank.onDisk(year, tables::DoseKind::Calculated, {u"dd0112"_s, u"dd017"_s});
         EXPECT_EQ(stored, yes ? u"dd0112=0.01 dd017=0.01"_s : u"dd0112=0.5 dd017=0.5"_s);
     }
+}
+
+TEST(MainTableEditor, EachClickOnPageThreeOrItsTabRunsTheMeanDoseStepOnce)
+{
+    // 25 procedures without a dose: each run of the step tells of the cell once.
+    Installation bank;
+    const QString year = u"2015"_s;
+    bank.putPair(year, tables::DoseKind::Calculated, {{"pp0111", Decimal::whole(25)}, {"pp018", Decimal::whole(25)}});
+    const ui::ScriptStep mismatch = ui::expectNotice({u"Несоответствие данных в ячейках:"_s, QString(),
+        u"Процедуры ( 01, 3) - 25 -количество процедур;"_s, u"Дозы          ( 01, 3) - 0 -величина дозы."_s});
+    const test::Dialogue* script = nullptr;
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            test::waitActive(window);
+            QTabBar* tabs = window.findChild<QTabBar*>();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            EXPECT_EQ(script->stepsLeft(), 2) << "the click on the tab ran the step once";
+            ui::NumberGrid* means = page(window, u"Средние дозы"_s);
+            QLabel* title = nullptr;
+            for (QLabel* label : means->findChildren<QLabel*>()) {
+                title = label->text() == u"органы грудной клетки"_s ? label : title;
+            }
+            ASSERT_NE(title, nullptr);
+            for (QWidget* place : {static_cast<QWidget*>(title), static_cast<QWidget*>(means->cell(0, 0))}) {
+                const int before = script->stepsLeft();
+                test::waitActive(window);
+                QTest::mouseClick(place, Qt::LeftButton);
+                EXPECT_EQ(script->stepsLeft(), before - 1) << "one message per click";
+            }
+            pressAccessKey(window, u'х');
+        }),
+        mismatch,
+        mismatch,
+        mismatch,
+    });
+    script = &dialogue;
+    bank.open(year, tables::DoseKind::Calculated, true);
 }

@@ -6,7 +6,7 @@
 #include "program.h"
 #include "shell/passwords.h"
 #include "shell/windows/main_window.h"
-#include "windows/dialogue.h"
+#include "windows/program_driving.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,37 +20,8 @@ using namespace voskel;
 
 namespace {
 
-/// The menu entry of the main window with this text.
-QAction* menuEntry(Program& program, const QString& text)
-{
-    for (QAction* action : program.mainWindow()->findChildren<QAction*>()) {
-        if (action->text() == text) {
-            return action;
-        }
-    }
-    ADD_FAILURE() << "no menu entry " << text.toStdString();
-    return nullptr;
-}
-
-/// Runs the program's event loop, choosing these menu entries one after another,
-/// once the entries named `unavailable` are found disabled.
-int runChoosing(Program& program, const QStringList& entries, const QStringList& unavailable = {})
-{
-    QTimer::singleShot(0, [&program, entries, unavailable] {
-        for (const QString& entry : unavailable) {
-            QAction* action = menuEntry(program, entry);
-            EXPECT_TRUE(action && !action->isEnabled()) << entry.toStdString();
-        }
-        for (const QString& entry : entries) {
-            if (QAction* action = menuEntry(program, entry); action && action->isEnabled()) {
-                action->trigger();
-            } else {
-                ADD_FAILURE() << "entry not available: " << entry.toStdString();
-            }
-        }
-    });
-    return program.run();
-}
+using test::menuEntry;
+using test::runChoosing;
 
 ui::ScriptStep typeLoginPassword(const QString& password)
 {

@@ -161,3 +161,36 @@ TEST(RadionuclideEditor, ReadOnlyYearShowsMeansAndColoursAndWritesNothing)
     open(bank);
     EXPECT_EQ(dbf::test::snapshot(bank.folder.dataFolder()), before);
 }
+
+TEST(RadionuclideEditor, EachClickOnTheMeanPageComputesOnce)
+{
+    // 12 functional examinations of the lungs stored without a dose, their totals derived.
+    test::Installation bank;
+    bank.choose(u"2015"_s, true)
+        .putRadionuclide({{"r01_03", Decimal::whole(12)}, {"r01_06", Decimal::whole(12)},
+            {"r10_03", Decimal::whole(12)}, {"r10_06", Decimal::whole(12)}});
+    const QList<ui::ScriptStep> computation {
+        expectMismatch(u"   ( 01,3) - 12 -исследования;"_s, u"   ( 01,7)- 0 -дозы."_s),
+        expectMismatch(u"   ( 01,6) - 12 -исследования;"_s, u"   ( 01,10)- 0 -дозы."_s),
+        expectMismatch(u"   ( 10,3) - 12 -исследования;"_s, u"   ( 10,7)- 0 -дозы."_s),
+        expectMismatch(u"   ( 10,6) - 12 -исследования;"_s, u"   ( 10,10)- 0 -дозы."_s),
+    };
+    const test::Dialogue* script = nullptr;
+    test::Dialogue dialogue(QList<ui::ScriptStep> {ui::expectWindow([&](QDialog& window) {
+        test::waitActive(window);
+        test::pressAccessKey(window, u'с');
+        QLabel* lungs = nullptr;
+        for (QLabel* label : test::grid(window, u"Средние дозы"_s)->findChildren<QLabel*>()) {
+            lungs = label->text() == u"Легкие"_s ? label : lungs;
+        }
+        ASSERT_NE(lungs, nullptr);
+        test::waitActive(window);
+        QTest::mouseClick(lungs, Qt::LeftButton);
+        EXPECT_EQ(script->stepsLeft(), 0) << "the click computed the page once more, and only once";
+        test::waitActive(window);
+        test::pressAccessKey(window, u'х');
+    })} + computation
+        + computation);
+    script = &dialogue;
+    open(bank);
+}

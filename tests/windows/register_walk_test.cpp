@@ -7,7 +7,7 @@
 #include "dbf_support.h"
 #include "program.h"
 #include "shell/windows/main_window.h"
-#include "windows/dialogue.h"
+#include "windows/program_driving.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,44 +25,14 @@ using namespace voskel;
 
 namespace {
 
+using test::click;
+using test::retype;
+using test::runChoosing;
+
 const QColor passed(0, 128, 64);
 const QString goOn = u"Проводить  операцию?"_s;
 const QString sure = u"Вы УВЕРЕНЫ в своем решении!"_s;
 const QString exitCaption = u"В ы &х о д"_s;
-
-/// Chooses these menu entries of the main window one after another, then runs the event loop.
-int runChoosing(Program& program, const QStringList& entries)
-{
-    QTimer::singleShot(0, [&program, entries] {
-        const QList<QAction*> actions = program.mainWindow()->findChildren<QAction*>();
-        for (const QString& entry : entries) {
-            const auto found = std::find_if(
-                actions.begin(), actions.end(), [&](QAction* action) { return action->text() == entry; });
-            if (found != actions.end() && (*found)->isEnabled()) {
-                (*found)->trigger();
-            } else {
-                ADD_FAILURE() << "entry not available: " << entry.toStdString();
-            }
-        }
-    });
-    return program.run();
-}
-
-/// A click on a button that the user can see and press.
-void click(QWidget& window, const QString& caption)
-{
-    QAbstractButton* button = test::button(window, caption);
-    ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << caption.toStdString();
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-/// Types over the whole content of a box or spinner.
-void retype(QWidget* control, const QString& text)
-{
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(control, Qt::Key_Delete);
-    test::type(control, text);
-}
 
 void expectPassed(QDialog& window, const QString& result, const QString& text)
 {

@@ -175,7 +175,7 @@ TEST(Workbench, ArchivedFormIsShownByEveryWindowAndLeftByteForByte)
     };
     test::Dialogue dialogue({
         onWorkbench([](QDialog& window) {
-            press(window, u"&П а ц и е н т ы"_s);
+            press(window, u"&П  а  ц  и  е  н  т  ы"_s);
             press(window, calculatedCaption);
             press(window, measuredCaption);
             press(window, radionuclideCaption);

@@ -2,15 +2,16 @@
 
 #include "data/layouts.h"
 #include "platform/dbf/database.h"
-#include "platform/report/report_library.h"
 #include "shell/context.h"
 #include "shell/workspace.h"
 #include "tables/derive.h"
 #include "tables/main_table_records.h"
+#include "tables/mean_dose_print.h"
 #include "tables/mean_doses.h"
 #include "tables/reference_correction.h"
 #include "tables/reference_doses.h"
 #include "tables/row_titles.h"
+#include "tables/windows/mean_dose_colours.h"
 #include "tables/windows/warning_windows.h"
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
@@ -41,8 +42,6 @@ const QColor wrongRowBackground(255, 0, 0);
 const QColor rightTotalBackground(192, 192, 192);
 const QColor rightExaminationsBackground(255, 255, 255);
 const QColor meanDoseBackground(255, 255, 255);
-const QColor redText(255, 0, 0);
-const QColor greenText(0, 128, 64);
 
 constexpr int meanDoseTextWidth = 8;
 
@@ -54,8 +53,11 @@ dbf::Field fieldShape(const QString& table, const QByteArray& field)
     return shape ? *shape : dbf::Field {field, dbf::FieldType::Numeric, 15, 7};
 }
 
-/// The eight method columns under the page's heading, each with its width and decimals.
-QList<ui::GridColumn> methodColumns(const QString& pageHeading, int width, int decimals)
+/// The eight method columns under the page's heading, each with its width and decimals;
+/// the film radiographs are headed "пленочн." on the pages of figures and "пленочные" on
+/// the page of mean doses.
+QList<ui::GridColumn> methodColumns(
+    const QString& pageHeading, int width, int decimals, const QString& filmRadiographs = u"пленочн."_s)
 {
     struct Method
     {
@@ -65,7 +67,7 @@ QList<ui::GridColumn> methodColumns(const QString& pageHeading, int width, int d
     const QList<Method> methods {
         {{u"Флюорограммы"_s, u"пленочн."_s}, {}},
         {{u"Флюорограммы"_s, u"цифровые"_s}, {}},
-        {{u"Рентгенограммы"_s, u"пленочн."_s}, {}},
+        {{u"Рентгенограммы"_s, filmRadiographs}, {}},
         {{u"Рентгенограммы"_s, u"цифровые"_s}, {}},
         {{u"Р С"_s}, u"Рентгеноскопии"_s},
         {{u"К Т"_s}, u"Компьютерные томографии"_s},
@@ -141,39 +143,11 @@ ui::GridShape dosePageShape(const FormOwner& owner)
 ui::GridShape meanDosePageShape(const FormOwner& owner)
 {
     return pageShape(u"Средние дозы"_s,
-        methodColumns(u"Средняя доза пациента по видам процедур на одну процедуру, мЗв"_s, meanDoseTextWidth, 3),
+        methodColumns(
+            u"Средняя доза пациента по видам процедур на одну процедуру, мЗв"_s, meanDoseTextWidth, 3, u"пленочные"_s),
         owner.layout(), [](int row, int column) {
             return cellState(row + 1, column) == CellState::Hidden ? ui::CellKind::Absent : ui::CellKind::Shown;
         });
-}
-
-QColor textColour(MeanDoseColour colour)
-{
-    switch (colour) {
-    case MeanDoseColour::Red:
-        return redText;
-    case MeanDoseColour::Green:
-        return greenText;
-    case MeanDoseColour::Ordinary:
-        break;
-    }
-    return {};
-}
-
-/// Fills the print table of mean doses beside the bank and runs the dose kind's template.
-Result<QString> printMeanDoses(dbf::Database& bank, FormLayout layout, DoseKind kind, const MeanDosePage& page)
-{
-    bank.close(u"dos3_r2"_s);
-    {
-        auto scratch = dbf::Database::openScratch(bank.folder());
-        if (!scratch) {
-            return failure(scratch);
-        }
-        if (const Result<> filled = fillMeanDosePrint(**scratch, layout, page); !filled) {
-            return failure(filled);
-        }
-    }
-    return report::Runr(QDir(bank.folder()).filePath(meanDosePrintTemplate(kind) + u".sab"_s), report::WriteReport);
 }
 
 /// The editor window: three pages over one record pair, the totals button as the
@@ -351,8 +325,11 @@ void MainTableEditor::keyPressEvent(QKeyEvent* event)
 
 bool MainTableEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // A click anywhere on page 3 runs the step once: the press goes no further, so
+    // that a part of the page that passes it on to the page does not run it again.
     if (event->type() == QEvent::MouseButtonPress && page_ == MeanPage) {
         runMeanDoseStep();
+        return true;
     }
     return Window::eventFilter(watched, event);
 }
@@ -491,7 +468,7 @@ void MainTableEditor::runMeanDoseStep()
     for (int row = 1; row <= totalRow; ++row) {
         for (int column = 0; column < methodColumnCount; ++column) {
             means_->setText(row - 1, column, meanDoses_.text(row, column));
-            const QColor text = row <= lastBodyRow ? textColour(meanDoses_.colour(row, column)) : QColor();
+            const QColor text = row <= lastBodyRow ? meanDoseTextColour(meanDoses_.colour(row, column)) : QColor();
             means_->setColours(row - 1, column, {meanDoseBackground, text});
         }
     }

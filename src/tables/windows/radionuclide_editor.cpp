@@ -2,11 +2,12 @@
 
 #include "data/layouts.h"
 #include "platform/dbf/database.h"
-#include "platform/report/report_library.h"
 #include "shell/context.h"
 #include "shell/workspace.h"
+#include "tables/mean_dose_print.h"
 #include "tables/radionuclide_table.h"
 #include "tables/row_titles.h"
+#include "tables/windows/mean_dose_colours.h"
 #include "tables/windows/warning_windows.h"
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
@@ -36,8 +37,6 @@ namespace {
 
 enum Page { CountPage = 0, DosePage = 1, MeanPage = 2 };
 
-const QColor redText(255, 0, 0);
-const QColor greenText(0, 128, 64);
 const QColor figureBackground(255, 255, 255);
 
 /// Mean doses per examination show three decimals, on page 2 as on page 3.
@@ -73,7 +72,7 @@ ui::GridShape pageShape(const QString& name, QList<ui::GridColumn> columns, bool
     shape.name = name;
     shape.columns = std::move(columns);
     shape.rows = organRows(withHint);
-    shape.rowNumberHeading = u"№ строки"_s;
+    shape.rowNumberHeading = u"   № стро-   ки"_s;
     shape.kind = [typeable](int row, int column) {
         return typeable && row < lastOrganRow && column < 3 ? ui::CellKind::Typeable : ui::CellKind::Shown;
     };
@@ -88,7 +87,7 @@ ui::GridShape countPageShape(const FormOwner& owner)
         columns.append({{u"Количество исследований, ед"_s, kindHeadings[kind - 1]},
             QString::number(countColumnOfKind(kind)), {}, count.length, count.decimals});
     }
-    columns.append({{u"Общее. количество исследов., ед"_s}, QString::number(countColumnOfKind(kindCount)), {},
+    columns.append({{u"Общее.  количество исследов., ед"_s}, QString::number(countColumnOfKind(kindCount)), {},
         count.length, count.decimals, true});
     return pageShape(u"Исследования"_s, columns, true, true);
 }
@@ -121,36 +120,6 @@ ui::GridShape meanPageShape()
     ui::GridShape shape = pageShape(u"Средние дозы"_s, columns, true, false);
     shape.rows.last().title = u"Средняя доза по столбцу"_s;
     return shape;
-}
-
-QColor textColour(MeanDoseColour colour)
-{
-    switch (colour) {
-    case MeanDoseColour::Red:
-        return redText;
-    case MeanDoseColour::Green:
-        return greenText;
-    case MeanDoseColour::Ordinary:
-        break;
-    }
-    return {};
-}
-
-/// Fills the print table of mean doses per examination beside the bank and runs sr_33.
-Result<QString> printMeanDoses(
-    dbf::Database& bank, const QString& year, const QString& name, const RadionuclideMeanPage& page)
-{
-    bank.close(u"Sr_33"_s);
-    {
-        auto scratch = dbf::Database::openScratch(bank.folder());
-        if (!scratch) {
-            return failure(scratch);
-        }
-        if (const Result<> filled = fillRadionuclideMeanPrint(**scratch, year, name, page); !filled) {
-            return failure(filled);
-        }
-    }
-    return report::Runr(QDir(bank.folder()).filePath(u"sr_33.sab"_s), report::WriteReport);
 }
 
 /// D32: three pages over one record, the totals buttons as the titles of row 10, the
@@ -344,8 +313,11 @@ bool RadionuclideEditor::eventFilter(QObject* watched, QEvent* event)
         }
         return Window::eventFilter(watched, event);
     }
+    // A click anywhere on page 3 runs the computation once: the press goes no further,
+    // so that a part of the page that passes it on to the page does not run it again.
     if (event->type() == QEvent::MouseButtonPress && page_ == MeanPage) {
         runMeanStep();
+        return true;
     }
     return Window::eventFilter(watched, event);
 }
@@ -438,8 +410,8 @@ void RadionuclideEditor::showMeans()
         for (int kind = 1; kind <= kindCount; ++kind) {
             const bool coloured = row <= lastOrganRow && kind < kindCount;
             meanGrid_->setValue(row - 1, kind - 1, means_.figure(row, kind));
-            meanGrid_->setColours(
-                row - 1, kind - 1, {figureBackground, coloured ? textColour(means_.colour(row, kind)) : QColor()});
+            meanGrid_->setColours(row - 1, kind - 1,
+                {figureBackground, coloured ? meanDoseTextColour(means_.colour(row, kind)) : QColor()});
         }
     }
 }
@@ -515,7 +487,7 @@ void RadionuclideEditor::computeDoses()
 
 void RadionuclideEditor::print()
 {
-    ui::showReport(printMeanDoses(workspace_.bank, owner_.year, workspace_.context.sh_name, means_));
+    ui::showReport(printRadionuclideMeans(workspace_.bank, owner_.year, workspace_.context.sh_name, means_));
 }
 
 void RadionuclideEditor::exit()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,6 +46,13 @@ QString categoryTitle(PassportCategory category)
     return u"Специальные исследования"_s;
 }
 
+/// A heading as the paper form words it, its runs of blanks shown as line breaks.
+QString headingLines(const QString& heading)
+{
+    static const QRegularExpression runOfBlanks(u" {2,}"_s);
+    return heading.trimmed().replace(runOfBlanks, u"\n"_s);
+}
+
 /// The table of the layout: its categories, then the totals set apart. Doses show
 /// three decimals as their mask "99999.999" and "99.999" does, percentages as their
 /// field holds them; a figure wider than its mask is shown in full.
@@ -52,12 +60,12 @@ ui::GridShape passportShape(const std::vector<PassportCategory>& categories)
 {
     ui::GridShape shape;
     shape.name = u"Таблица для РГ-паспорта"_s;
-    shape.titleNumber = u"Виды медицинских исследований"_s;
+    shape.titleNumber = headingLines(u"Виды медицинских     исследований"_s);
     shape.rowNumberNumber = QString();
     shape.columns = {
-        {{u"Количество процедур, единиц"_s}, u"1"_s, {}, 12, 0},
-        {{u"Коллективная доза, чел.-Зв/год"_s}, u"2"_s, {}, 9, 3},
-        {{u"Средняя эффективная доза, мЗв за 1 процедуру"_s}, u"3"_s, {}, 6, 3},
+        {{headingLines(u"Количество    процедур,      единиц"_s)}, u"1"_s, {}, 12, 0},
+        {{headingLines(u"Коллективная         доза,              чел.-Зв/год"_s)}, u"2"_s, {}, 9, 3},
+        {{headingLines(u"    Средняя эффективная   доза,  мЗв за 1     процедуру"_s)}, u"3"_s, {}, 6, 3},
         {{u"Процент измеренных доз, %"_s}, u"4"_s, {}, 11, 7},
     };
     for (PassportCategory category : categories) {

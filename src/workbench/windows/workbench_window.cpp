@@ -75,7 +75,8 @@ WorkbenchWindow::WorkbenchWindow(Workspace& workspace)
     QLineEdit* header = ui::shownValue(workspace.context.name_W1, u"Организация и год"_s);
     header->setEnabled(false);
 
-    QPushButton* patients = ui::pushButton(u"&П а ц и е н т ы"_s);
+    QPushButton* patients = ui::pushButton(u"&П  а  ц  и  е  н  т  ы"_s);
+    patients->setAccessibleName(u"Пациенты"_s);
     QPushButton* calculated = ui::pushButton(u"Рассчитанные дозы &облучения пациентов"_s);
     calculated->setToolTip(u"Ввол/просмотр рассчитанных доз облучения пациентов"_s);
     QPushButton* measured = ui::pushButton(u"Измеренные дозы &облучения пациентов"_s);
