@@ -128,7 +128,7 @@ void Program::checkIntegrity()
         ui::SayOk(finding.message);
     } else if (!reindexed) {
         context_.gM11 = true;
-        tellFailure(u"Нарушена целостность базы данных !"_s, reindexed.error());
+        tellFailure(u"Не удалось упорядочить таблицы базы данных!"_s, reindexed.error());
     }
 }
 

@@ -110,93 +110,57 @@ QStringList pathParts(const QString& path)
 
 // Listing -----------------------------------------------------------------
 
-/// An entry being read from the technical listing, with the marks that make it
+/// An entry being read from the technical listing, with the mark that makes it
 /// anything but a plain file.
-struct ListedEntry
+struct EntryBeingRead
 {
-    ArchiveEntry entry;
+    ListedEntry listed;
     bool special = false;
-    bool encrypted = false;
 };
 
 /// Reads an "Attributes" value: Windows letters ("A", "D", "L" for a reparse
 /// point, "d" for a device), then perhaps a Unix mode ("-rw-r--r--", "lrwxrwxrwx").
-void readAttributes(const QString& value, ListedEntry& listed)
+void readAttributes(const QString& value, EntryBeingRead& read)
 {
     const QStringList words = value.split(u' ', Qt::SkipEmptyParts);
     const QString windows = words.value(0);
     if (windows.contains(u'D')) {
-        listed.entry.isFolder = true;
+        read.listed.entry.isFolder = true;
     }
     if (windows.contains(u'L') || windows.contains(u'd') || windows.contains(u'8')) {
-        listed.special = true;
+        read.special = true;
     }
     const QString unixMode = words.value(1);
     if (unixMode.size() == 10) {
         if (unixMode.front() == u'd') {
-            listed.entry.isFolder = true;
+            read.listed.entry.isFolder = true;
         } else if (unixMode.front() != u'-') {
-            listed.special = true;
+            read.special = true;
         }
     }
 }
 
-void readProperty(const QString& key, const QString& value, ListedEntry& listed)
+void readProperty(const QString& key, const QString& value, EntryBeingRead& read)
 {
     if (key == u"Path"_s) {
-        listed.entry.path = value;
+        read.listed.entry.path = value;
     } else if (key == u"Size"_s) {
         // A size past what we can count must not pass as small.
         bool isNumber = false;
         const qulonglong size = value.toULongLong(&isNumber);
         const auto most = qulonglong(std::numeric_limits<qint64>::max());
-        listed.entry.size = value.isEmpty() ? 0 : qint64(isNumber ? std::min(size, most) : most);
+        read.listed.entry.size = value.isEmpty() ? 0 : qint64(isNumber ? std::min(size, most) : most);
     } else if (key == u"Folder"_s) {
-        listed.entry.isFolder = listed.entry.isFolder || value == u"+"_s;
+        read.listed.entry.isFolder = read.listed.entry.isFolder || value == u"+"_s;
     } else if (key == u"Attributes"_s) {
-        readAttributes(value, listed);
+        readAttributes(value, read);
     } else if (key == u"Encrypted"_s) {
-        listed.encrypted = value == u"+"_s;
+        read.listed.encrypted = value == u"+"_s;
     } else if (key == u"Anti"_s) {
-        listed.special = listed.special || value == u"+"_s;
+        read.special = read.special || value == u"+"_s;
     } else if (key.contains(u"Link"_s)) {  // "Symbolic Link", "Hard Link", "Link"
-        listed.special = listed.special || !value.isEmpty();
+        read.special = read.special || !value.isEmpty();
     }
-}
-
-/// The technical listing ("l -slt"): a block about the archive, a line of
-/// dashes, then one block of "Key = Value" lines per entry.
-std::optional<QList<ListedEntry>> parseListing(const QString& output)
-{
-    const QStringList lines = output.split(u'\n');
-    const auto dashes = std::find_if(
-        lines.begin(), lines.end(), [](const QString& line) { return line.trimmed() == u"----------"_s; });
-    if (dashes == lines.end()) {
-        return std::nullopt;
-    }
-    QList<ListedEntry> entries;
-    std::optional<ListedEntry> current;
-    const auto finish = [&] {
-        if (current && !current->entry.path.isEmpty()) {
-            current->entry.isPlainFile = !current->entry.isFolder && !current->special;
-            entries.append(*current);
-        }
-        current.reset();
-    };
-    for (auto line = std::next(dashes); line != lines.end(); ++line) {
-        const QString text = QString(*line).remove(u'\r');
-        const qsizetype equals = text.indexOf(u" = "_s);
-        if (text.trimmed().isEmpty() || equals < 0) {
-            finish();
-            continue;
-        }
-        if (!current) {
-            current.emplace();
-        }
-        readProperty(text.left(equals), text.mid(equals + 3), *current);
-    }
-    finish();
-    return entries;
 }
 
 // Creation ----------------------------------------------------------------
@@ -335,6 +299,40 @@ bool holdsExactly(const QString& stagingFolder, const QList<ArchiveEntry>& membe
 }
 
 }  // namespace
+
+std::optional<QList<ListedEntry>> parseListing(const QString& output)
+{
+    const QStringList lines = output.split(u'\n');
+    const auto dashes = std::find_if(
+        lines.begin(), lines.end(), [](const QString& line) { return line.trimmed() == u"----------"_s; });
+    if (dashes == lines.end()) {
+        return std::nullopt;
+    }
+    QList<ListedEntry> entries;
+    std::optional<EntryBeingRead> current;
+    const auto finish = [&] {
+        if (current && !current->listed.entry.path.isEmpty()) {
+            ArchiveEntry& entry = current->listed.entry;
+            entry.isPlainFile = !entry.isFolder && !current->special;
+            entries.append(current->listed);
+        }
+        current.reset();
+    };
+    for (auto line = std::next(dashes); line != lines.end(); ++line) {
+        const QString text = QString(*line).remove(u'\r');
+        const qsizetype equals = text.indexOf(u" = "_s);
+        if (text.trimmed().isEmpty() || equals < 0) {
+            finish();
+            continue;
+        }
+        if (!current) {
+            current.emplace();
+        }
+        readProperty(text.left(equals), text.mid(equals + 3), *current);
+    }
+    finish();
+    return entries;
+}
 
 Result<Archiver> Archiver::find(const QString& programFolder, const QString& searchPath)
 {

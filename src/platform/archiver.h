@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace voskel {
 
@@ -21,6 +22,18 @@ struct ArchiveEntry
     bool isFolder = false;
     bool isPlainFile = false;  ///< neither a folder nor a link, device or other special entry
 };
+
+/// An entry of the archiver's technical listing and whether it is encrypted.
+struct ListedEntry
+{
+    ArchiveEntry entry;
+    bool encrypted = false;
+};
+
+/// Reads the archiver's technical listing ("l -slt"): a block about the
+/// archive, a line of dashes, then one block of "Key = Value" lines per entry.
+/// Nothing when the line of dashes is missing.
+[[nodiscard]] std::optional<QList<ListedEntry>> parseListing(const QString& output);
 
 /// What an archive from outside may give: plain files lying directly in one
 /// folder of it and bearing one of the expected endings.

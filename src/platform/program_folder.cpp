@@ -70,12 +70,16 @@ Result<ProgramFolderLock> ProgramFolderLock::take(const ProgramFolder& folder)
             u"В папке %1 уже работает другая копия программы. Эта копия закончит работу, ничего не изменив."_s.arg(
                 where));
     case QLockFile::PermissionError:
-        return fail(u"Нет права записи в папку программы %1: программа закончит работу."_s.arg(where));
+        break;
     case QLockFile::NoError:
     case QLockFile::UnknownError:
+        // A read-only disk or a locked-down folder is reported as an unknown error.
+        if (QFileInfo(folder.root()).isWritable()) {
+            return fail(u"Не удалось занять папку программы %1: программа закончит работу."_s.arg(where));
+        }
         break;
     }
-    return fail(u"Не удалось занять папку программы %1: программа закончит работу."_s.arg(where));
+    return fail(u"Нет права записи в папку программы %1: программа закончит работу."_s.arg(where));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -159,6 +160,21 @@ QTabWidget* pageTabs(QWidget* parent)
     bar->setStyle(style);
     bar->setPalette(bar->style()->standardPalette());
     return tabs;
+}
+
+bool turnPageByKey(QTabWidget& tabs, QKeyEvent& event)
+{
+    const bool control = event.modifiers() & Qt::ControlModifier;
+    const bool back = event.modifiers() & Qt::ShiftModifier;
+    const int key = event.key();
+    if (!control
+        || (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_PageDown && key != Qt::Key_PageUp)) {
+        return false;
+    }
+    const bool forward = (key == Qt::Key_Tab && !back) || key == Qt::Key_PageDown;
+    tabs.setCurrentIndex((tabs.currentIndex() + (forward ? 1 : tabs.count() - 1)) % tabs.count());
+    event.accept();
+    return true;
 }
 
 }  // namespace voskel::ui

@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QKeyEvent;
 class QTabWidget;
 class QWidget;
 
@@ -40,5 +41,9 @@ void hideInsertionPoint(QLineEdit& box);
 /// Page tabs: the tab of the page shown black and underlined, the others grey
 /// (red, green and blue 100), on a light bar that stays readable on a dark desktop.
 [[nodiscard]] QTabWidget* pageTabs(QWidget* parent = nullptr);
+
+/// Ctrl+Tab and Ctrl+PgDn turn to the next page of `tabs`, Ctrl+Shift+Tab and
+/// Ctrl+PgUp to the one before, from anywhere in a window; true when the key did.
+[[nodiscard]] bool turnPageByKey(QTabWidget& tabs, QKeyEvent& event);
 
 }  // namespace voskel::ui

@@ -324,7 +324,8 @@ Result<> Transaction::commit()
         }
         state.tellReset();
     }
-    for (const auto& [target, replacement] : replaced) {
+    for (const auto& replacing : replaced) {
+        Table* replacement = replacing.second;
         std::erase_if(database.tables, [&](const auto& entry) { return entry.second.get() == replacement; });
     }
     return reread;

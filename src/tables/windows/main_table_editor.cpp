@@ -309,15 +309,7 @@ void MainTableEditor::prepare()
 
 void MainTableEditor::keyPressEvent(QKeyEvent* event)
 {
-    // The pages turn by keyboard from anywhere in the window, not only from inside them.
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    const bool back = event->modifiers() & Qt::ShiftModifier;
-    if (control
-        && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageDown
-            || event->key() == Qt::Key_PageUp)) {
-        const bool forward = (event->key() == Qt::Key_Tab && !back) || event->key() == Qt::Key_PageDown;
-        tabs_->setCurrentIndex((tabs_->currentIndex() + (forward ? 1 : tabs_->count() - 1)) % tabs_->count());
-        event->accept();
+    if (ui::turnPageByKey(*tabs_, *event)) {
         return;
     }
     Window::keyPressEvent(event);

@@ -1,0 +1,184 @@
+// A folder that cannot be written and a missing archiver: each gives a clear
+// message that names the place, and the bank stays as it was.
+#include "dbf_support.h"
+#include "exchange/transfer_file.h"
+#include "exchange/transfer_writers.h"
+#include "platform/archiver.h"
+#include "platform/program_folder.h"
+#include "shell/backup.h"
+#include "shell/context.h"
+#include "shell/exit.h"
+#include "shell/integrity.h"
+#include "shell/registration.h"
+#include "shell/service_tables.h"
+#include "shell/settings.h"
+#include "shell/workspace.h"
+#include "support/faults.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace voskel::shell {
+namespace {
+
+using dbf::test::snapshot;
+using dbf::test::take;
+using test::NoArchiverOnPath;
+using test::ReadOnlyFolder;
+
+#define SKIP_IF_STILL_WRITABLE(readOnly)                                                                               \
+    if ((readOnly).writable()) {                                                                                       \
+        GTEST_SKIP() << "this process writes into a read-only folder and the file system has no immutable flag";       \
+    }
+
+/// A new installation of region 77 with its bank open.
+struct Installation
+{
+    test::TempFolder root;
+    ProgramFolder folder {test::prepareProgramFolder(root)};
+    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
+    Context context;
+    Settings settings {folder.settingsFile()};
+    Workspace workspace {*bank, context, folder, settings};
+
+    Installation()
+    {
+        take(storeRegistration(*bank, {u"77"_s, u"05"_s, u"Москва"_s, u"77005"_s}));
+        (void)take(stampServiceTable(*bank));
+        context.gcCodT = u"77"_s;
+        context.gnYearW = u"2021"_s;
+        context.gcCodPr = u"770gfmp00005"_s;
+        context.idates = u"20220314"_s;
+    }
+
+    [[nodiscard]] QString native(const QString& relative) const
+    {
+        return nativePath(QDir(folder.root()).filePath(relative));
+    }
+};
+
+TEST(UnwritableFolder, ACommitInTheDataFolderIsRefusedNamingItAndChangesNothing)
+{
+    Installation installation;
+    const auto before = snapshot(installation.folder.dataFolder());
+    ReadOnlyFolder readOnly(installation.folder.dataFolder());
+    SKIP_IF_STILL_WRITABLE(readOnly);
+
+    const Result<> stored = storeRegistration(*installation.bank, {u"50"_s, u"01"_s, u"Московская обл."_s, u"50001"_s});
+    ASSERT_FALSE(stored) << "a commit into a read-only folder reported success";
+    EXPECT_TRUE(stored.error().message.contains(installation.native(u"dbf"_s))) << stored.error().message.toStdString();
+
+    installation.bank->closeAll();
+    EXPECT_EQ(snapshot(installation.folder.dataFolder()), before);
+    const auto kept = take(readRegistration(*take(dbf::Database::open(installation.folder.dataFolder()))));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->installationCode, u"77005"_s);
+}
+
+TEST(UnwritableFolder, StartUpStepsFailWithTheFolderNamedAndTheBankAsItWas)
+{
+    Installation installation;
+    installation.bank->closeAll();
+    const auto before = snapshot(installation.folder.dataFolder());
+    ReadOnlyFolder readOnly(installation.folder.dataFolder());
+    SKIP_IF_STILL_WRITABLE(readOnly);
+
+    // Opening only reads; the steps after it write and must say they could not.
+    auto bank = take(dbf::Database::open(installation.folder.dataFolder()));
+    EXPECT_FALSE(checkIntegrity(*bank).failed);
+    const Result<> reindexed = reindexBank(*bank);
+    ASSERT_FALSE(reindexed) << "index files were not written, yet the re-index reported success";
+    EXPECT_TRUE(reindexed.error().message.contains(installation.native(u"dbf"_s)))
+        << reindexed.error().message.toStdString();
+    const Result<QString> stamped = stampServiceTable(*bank);
+    ASSERT_FALSE(stamped) << "the version stamp reported success in a read-only folder";
+    EXPECT_TRUE(stamped.error().message.contains(installation.native(u"dbf"_s)))
+        << stamped.error().message.toStdString();
+
+    bank->closeAll();
+    EXPECT_EQ(snapshot(installation.folder.dataFolder()), before);
+}
+
+TEST(UnwritableFolder, AReadOnlyProgramFolderRefusesTheLockWithItsPath)
+{
+    Installation installation;
+    ReadOnlyFolder readOnly(installation.folder.root());
+    SKIP_IF_STILL_WRITABLE(readOnly);
+
+    const auto lock = ProgramFolderLock::take(installation.folder);
+    ASSERT_FALSE(lock);
+    EXPECT_EQ(lock.error().message,
+        u"Нет права записи в папку программы %1: программа закончит работу."_s.arg(
+            nativePath(installation.folder.root())));
+}
+
+TEST(UnwritableFolder, AFileWhereTheArchiveFolderShouldBeStopsTheBackupAndTheDailyArchive)
+{
+    Installation installation;
+    ASSERT_TRUE(QDir(installation.folder.archiveFolder()).removeRecursively());
+    QFile blocker(installation.folder.archiveFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Archiver archiver = take(Archiver::find(installation.folder.root()));
+
+    const Result<QString> backup = makeBackup(installation.folder, archiver);
+    ASSERT_FALSE(backup);
+    EXPECT_TRUE(backup.error().message.contains(installation.native(u"archive"_s)))
+        << backup.error().message.toStdString();
+
+    const auto daily = finishRun(installation.folder, installation.bank.get(), installation.context);
+    ASSERT_TRUE(daily.has_value());
+    ASSERT_FALSE(*daily);
+    EXPECT_TRUE(daily->error().message.contains(installation.native(u"archive"_s)))
+        << daily->error().message.toStdString();
+    EXPECT_EQ(dailyArchiveMessage(*daily).value(0), u"Резервная копия базы данных НЕ создана!"_s);
+    EXPECT_TRUE(QFileInfo(installation.folder.archiveFolder()).isFile()) << "the blocking file was replaced";
+}
+
+TEST(MissingArchiver, EveryArchiveOperationSaysThatSevenZaIsMissing)
+{
+    Installation installation;
+    const Archiver archiver = take(Archiver::find(installation.folder.root()));
+    take(makeBackup(installation.folder, archiver));
+    const QString backup = findManualBackup(installation.folder);
+    const QString incoming = QDir(installation.folder.archiveFolder()).filePath(u"Q721_0gf.7z"_s);
+    ASSERT_TRUE(QFile::copy(backup, incoming));
+    installation.bank->closeAll();
+    take(deleteFilesEnding(installation.folder.dataFolder(), {u".idx"_s, u".bak"_s}));  // the exit deletes them
+    const auto before = snapshot(installation.folder.dataFolder());
+
+    const NoArchiverOnPath missing;
+    const QString expected = u"Не найден архиватор 7za"_s;
+    const auto named = [&](const QString& message) {
+        return message.contains(expected) && message.contains(nativePath(installation.folder.root()));
+    };
+
+    const Result<Archiver> found = Archiver::find(installation.folder.root());
+    ASSERT_FALSE(found) << "7za was found on an empty search path";
+    EXPECT_TRUE(named(found.error().message)) << found.error().message.toStdString();
+
+    const auto daily = finishRun(installation.folder, installation.bank.get(), installation.context);
+    ASSERT_TRUE(daily.has_value());
+    ASSERT_FALSE(*daily);
+    EXPECT_TRUE(named(daily->error().message)) << daily->error().message.toStdString();
+    EXPECT_EQ(dailyArchiveMessage(*daily).value(0), u"Резервная копия базы данных НЕ создана!"_s);
+
+    const auto received = exchange::openTransferFile(installation.workspace, incoming);
+    ASSERT_FALSE(received);
+    EXPECT_TRUE(named(received.error().message)) << received.error().message.toStdString();
+
+    const Result<QString> written = exchange::writeOrganisationFile(installation.workspace);
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(named(written.error().message)) << written.error().message.toStdString();
+
+    installation.bank->closeAll();
+    EXPECT_EQ(snapshot(installation.folder.dataFolder()), before);
+    EXPECT_EQ(QDir(installation.folder.archiveFolder()).entryList(QDir::Files).size(), 2)
+        << "no daily archive or transfer file may appear";
+}
+
+}  // namespace
+}  // namespace voskel::shell
