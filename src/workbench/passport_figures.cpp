@@ -46,10 +46,10 @@ std::vector<int> columnsOf(Category category, PassportLayout layout)
     return {};
 }
 
-/// The suffix of a category's fields: "1" ... "6", or the special examinations' own.
+/// The end of a category's field names: "_1" ... "_6", or "_spec" for the special examinations.
 QByteArray fieldSuffix(Category category)
 {
-    return category == Category::Special ? QByteArray("spec") : QByteArray::number(static_cast<int>(category));
+    return category == Category::Special ? QByteArray("_spec") : "_" + QByteArray::number(static_cast<int>(category));
 }
 
 /// Adds a value to a running total of `figure`.
@@ -81,14 +81,14 @@ Result<CategorySums> sumsOf(const StoredTotals& totals, Category category, Passp
     CategorySums sums;
     for (int column : columnsOf(category, layout)) {
         for (DoseKind kind : {DoseKind::Calculated, DoseKind::Measured}) {
-            if (Result<> added = add(sums.procedures, totals.count(kind, column), "fpr_" + suffix); !added) {
+            if (Result<> added = add(sums.procedures, totals.count(kind, column), "fpr" + suffix); !added) {
                 return failure(added);
             }
-            if (Result<> added = add(sums.dose, totals.dose(kind, column), "fkd_" + suffix); !added) {
+            if (Result<> added = add(sums.dose, totals.dose(kind, column), "fkd" + suffix); !added) {
                 return failure(added);
             }
         }
-        if (Result<> added = add(sums.measured, totals.count(DoseKind::Measured, column), "pr_" + suffix); !added) {
+        if (Result<> added = add(sums.measured, totals.count(DoseKind::Measured, column), "pr" + suffix); !added) {
             return failure(added);
         }
     }
@@ -124,10 +124,10 @@ std::vector<Written> fieldsOf(const PassportFigures& figures)
     for (Category category : passportCategories(figures.layout)) {
         const PassportCategoryFigures& figure = figures.category(category);
         const QByteArray suffix = fieldSuffix(category);
-        fields.push_back({"fpr_" + suffix, figure.procedures});
-        fields.push_back({"fkd_" + suffix, figure.collectiveDose});
-        fields.push_back({"fsd_" + suffix, figure.meanDose});
-        fields.push_back({"pr_" + suffix, figure.measuredPercent});
+        fields.push_back({"fpr" + suffix, figure.procedures});
+        fields.push_back({"fkd" + suffix, figure.collectiveDose});
+        fields.push_back({"fsd" + suffix, figure.meanDose});
+        fields.push_back({"pr" + suffix, figure.measuredPercent});
     }
     fields.push_back({"sum_pr", figures.totalProcedures});
     fields.push_back({"sum_sd", figures.meanDose});
@@ -209,13 +209,13 @@ Result<PassportFigures> passportFiguresOf(const StoredTotals& totals, PassportLa
         figure.procedures = sums->procedures;
         figure.collectiveDose = roundedDose(sums->dose);
         const Result<Decimal> mean = tables::exactly(
-            tables::meanDose(figure.collectiveDose, figure.procedures, roundedDecimals), "fsd_" + suffix);
+            tables::meanDose(figure.collectiveDose, figure.procedures, roundedDecimals), "fsd" + suffix);
         if (!mean) {
             return failure(mean);
         }
         figure.meanDose = *mean;
         if (category != Category::Radionuclide) {
-            const Result<Decimal> percent = percentOf(sums->measured, figure.procedures, "pr_" + suffix);
+            const Result<Decimal> percent = percentOf(sums->measured, figure.procedures, "pr" + suffix);
             if (!percent) {
                 return failure(percent);
             }
