@@ -1,7 +1,7 @@
 #include "exchange/consistency_checks.h"
 
 #include "platform/dbf/database.h"
-#include "platform/dbf/index.h"
+#include "platform/dbf/keyed_order.h"
 #include "register/name_checks.h"
 #include "tables/main_table.h"
 #include "tables/radionuclide_table.h"
@@ -18,63 +18,15 @@ using tables::DoseKind;
 
 // ---- reading the form tables ----
 
-/// A form table ordered by its key, in which the record of an organisation
-/// (and dose kind) is found by the whole of each key part.
-class KeyedFormTable
+/// A form table ordered by year + cod, and typ where `withKind`.
+Result<dbf::KeyedOrder> formOrder(dbf::Table& table, bool withKind)
 {
-public:
-    /// Orders `table` by year + cod, and typ where `withKind`.
-    static Result<KeyedFormTable> open(dbf::Table& table, bool withKind)
-    {
-        QList<QByteArray> keyFields {"year", "cod"};
-        if (withKind) {
-            keyFields.append("typ");
-        }
-        std::vector<int> widths;
-        for (const QByteArray& name : keyFields) {
-            auto field = table.requireField(name);
-            if (!field) {
-                return failure(field);
-            }
-            widths.push_back(table.layout()[static_cast<std::size_t>(*field)].length);
-        }
-        auto order = dbf::Index::build(table, keyFields);
-        if (!order) {
-            return failure(order);
-        }
-        return KeyedFormTable(table, std::move(*order), std::move(widths));
+    QList<QByteArray> keyFields {"year", "cod"};
+    if (withKind) {
+        keyFields.append("typ");
     }
-
-    /// The first live record whose key parts hold exactly `parts` (year, code
-    /// and, where the table is keyed by it, the dose kind).
-    [[nodiscard]] std::optional<dbf::Rec> find(const QStringList& parts) const
-    {
-        QString key;
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            const int width = widths_[static_cast<std::size_t>(i)];
-            if (parts[i].size() > width) {
-                return std::nullopt;
-            }
-            key += parts[i].leftJustified(width);
-        }
-        const std::optional<int> position = order_.seek(key);
-        return position ? std::optional(order_.record(*position)) : std::nullopt;
-    }
-
-    [[nodiscard]] const dbf::Table& table() const { return *table_; }
-
-private:
-    KeyedFormTable(const dbf::Table& table, dbf::Index order, std::vector<int> widths)
-        : table_(&table)
-        , order_(std::move(order))
-        , widths_(std::move(widths))
-    {
-    }
-
-    const dbf::Table* table_;
-    dbf::Index order_;
-    std::vector<int> widths_;
-};
+    return dbf::KeyedOrder::build(table, keyFields);
+}
 
 /// The positions of the fields a rule reads, resolved once per run.
 Result<std::vector<int>> requireFields(const dbf::Table& table, const std::vector<QByteArray>& names)
@@ -251,11 +203,11 @@ QString kindCode(DoseKind kind)
 /// The procedures-doses check of a dose kind.
 Result<CheckFindings> runDoseCheck(const CheckSource& source, DoseKind kind, const VisitProgress& visiting)
 {
-    auto counts = KeyedFormTable::open(*source.counts, true);
+    auto counts = formOrder(*source.counts, true);
     if (!counts) {
         return failure(counts);
     }
-    auto doses = KeyedFormTable::open(*source.doses, true);
+    auto doses = formOrder(*source.doses, true);
     if (!doses) {
         return failure(doses);
     }
@@ -283,7 +235,7 @@ Result<CheckFindings> runDoseCheck(const CheckSource& source, DoseKind kind, con
 /// of procedures against the examinations.
 Result<CheckFindings> runExaminationCheck(const CheckSource& source, DoseKind kind, const VisitProgress& visiting)
 {
-    auto counts = KeyedFormTable::open(*source.counts, true);
+    auto counts = formOrder(*source.counts, true);
     if (!counts) {
         return failure(counts);
     }
@@ -315,7 +267,7 @@ Result<CheckFindings> runExaminationCheck(const CheckSource& source, DoseKind ki
 /// The radionuclide check (calc_3): each row's four pairs of examinations and dose.
 Result<CheckFindings> runRadionuclideCheck(const CheckSource& source, const VisitProgress& visiting)
 {
-    auto radionuclides = KeyedFormTable::open(*source.radionuclides, false);
+    auto radionuclides = formOrder(*source.radionuclides, false);
     if (!radionuclides) {
         return failure(radionuclides);
     }
@@ -357,13 +309,13 @@ Result<CheckFindings> runRadionuclideCheck(const CheckSource& source, const Visi
 /// without a radionuclide table has no radionuclide record of anyone.
 Result<CheckFindings> runPresenceCheck(const CheckSource& source, const VisitProgress& visiting)
 {
-    auto counts = KeyedFormTable::open(*source.counts, true);
+    auto counts = formOrder(*source.counts, true);
     if (!counts) {
         return failure(counts);
     }
-    std::optional<KeyedFormTable> radionuclides;
+    std::optional<dbf::KeyedOrder> radionuclides;
     if (source.radionuclides) {
-        auto opened = KeyedFormTable::open(*source.radionuclides, false);
+        auto opened = formOrder(*source.radionuclides, false);
         if (!opened) {
             return failure(opened);
         }

@@ -2,7 +2,7 @@
 
 #include "platform/dbf/code_page.h"
 #include "platform/dbf/database.h"
-#include "platform/dbf/index.h"
+#include "platform/dbf/keyed_order.h"
 #include "platform/report/report_library.h"
 #include "shell/service_tables.h"
 
@@ -144,56 +144,15 @@ Result<> writeHeaderKeepingTheRest(dbf::Database& scratch, const QString& year, 
 
 // ---- bank tables ----
 
-/// A table of the bank ordered by key fields, in which a record is found by their values.
-class KeyedTable
+/// A table of the bank ordered by key fields.
+Result<dbf::KeyedOrder> keyedTable(dbf::Database& bank, const QString& name, const QList<QByteArray>& keyFields)
 {
-public:
-    static Result<KeyedTable> open(dbf::Database& bank, const QString& name, const QList<QByteArray>& keyFields)
-    {
-        auto table = bank.table(name);
-        if (!table) {
-            return failure(table);
-        }
-        auto columns = requireFields(**table, keyFields);
-        if (!columns) {
-            return failure(columns);
-        }
-        auto order = dbf::Index::build(**table, keyFields);
-        if (!order) {
-            return failure(order);
-        }
-        std::vector<int> widths;
-        for (const int column : *columns) {
-            widths.push_back((*table)->layout()[static_cast<std::size_t>(column)].length);
-        }
-        return KeyedTable(**table, std::move(*order), std::move(widths));
+    auto table = bank.table(name);
+    if (!table) {
+        return failure(table);
     }
-
-    /// The first live record whose key fields hold exactly `values`.
-    [[nodiscard]] std::optional<dbf::Rec> find(const QStringList& values) const
-    {
-        QString key;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            key += values[i].leftJustified(widths_[static_cast<std::size_t>(i)], u' ', true);
-        }
-        const std::optional<int> position = order_.seek(key);
-        return position ? std::optional(order_.record(*position)) : std::nullopt;
-    }
-
-    [[nodiscard]] const dbf::Table& table() const { return *table_; }
-
-private:
-    KeyedTable(const dbf::Table& table, dbf::Index order, std::vector<int> widths)
-        : table_(&table)
-        , order_(std::move(order))
-        , widths_(std::move(widths))
-    {
-    }
-
-    const dbf::Table* table_;
-    dbf::Index order_;
-    std::vector<int> widths_;
-};
+    return dbf::KeyedOrder::build(**table, keyFields);
+}
 
 // ---- the dose figures ----
 
@@ -301,10 +260,10 @@ struct DoseFigures
 /// The bank's tables the dose figures are read from, with the fields they read.
 struct FigureSources
 {
-    KeyedTable general;
-    KeyedTable counts;
-    KeyedTable doses;
-    KeyedTable radionuclides;
+    dbf::KeyedOrder general;
+    dbf::KeyedOrder counts;
+    dbf::KeyedOrder doses;
+    dbf::KeyedOrder radionuclides;
     int districtField;
     int shortNameField;
     std::array<std::vector<int>, categoryCount> countFields;
@@ -315,11 +274,11 @@ struct FigureSources
 
     static Result<FigureSources> open(dbf::Database& bank)
     {
-        auto general = KeyedTable::open(bank, u"Comm_Q7"_s, {"year", "cod"});
-        auto counts = KeyedTable::open(bank, u"Dos3_1"_s, {"year", "cod", "typ"});
-        auto doses = KeyedTable::open(bank, u"Dos3_2"_s, {"year", "cod", "typ"});
-        auto radionuclides = KeyedTable::open(bank, u"Dos3_3"_s, {"year", "cod"});
-        for (const Result<KeyedTable>* table : {&general, &counts, &doses, &radionuclides}) {
+        auto general = keyedTable(bank, u"Comm_Q7"_s, {"year", "cod"});
+        auto counts = keyedTable(bank, u"Dos3_1"_s, {"year", "cod", "typ"});
+        auto doses = keyedTable(bank, u"Dos3_2"_s, {"year", "cod", "typ"});
+        auto radionuclides = keyedTable(bank, u"Dos3_3"_s, {"year", "cod"});
+        for (const Result<dbf::KeyedOrder>* table : {&general, &counts, &doses, &radionuclides}) {
             if (!*table) {
                 return failure(*table);
             }
