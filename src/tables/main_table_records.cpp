@@ -107,6 +107,22 @@ Result<> appendPairRecord(dbf::Table& table, const FormOwner& owner, DoseKind ki
     return writeZeros(table, *record, cells);
 }
 
+/// Appends to `tableName` the owner's record of the dose kind, its cells of
+/// the first `rows` rows and `columns` columns written as 0.
+Result<> appendBlankRecord(dbf::Database& bank, const QString& tableName, const FormOwner& owner, DoseKind kind,
+    int rows, int columns, QByteArray (*field)(int row, int column))
+{
+    auto table = bank.table(tableName);
+    if (!table) {
+        return failure(table);
+    }
+    auto cells = resolve(**table, rows, columns, field);
+    if (!cells) {
+        return failure(cells);
+    }
+    return appendPairRecord(**table, owner, kind, *cells);
+}
+
 QString missingRecord(const dbf::Table& table, const FormOwner& owner, DoseKind kind)
 {
     return u"В таблице %1 нет записи за %2 год с кодом %3 и видом доз %4."_s.arg(
@@ -317,28 +333,15 @@ Result<bool> createMissingPair(dbf::Database& bank, const FormOwner& owner, Dose
         return failure(pair);
     }
     if (!pair->count) {
-        auto countTable = bank.table(owner.countTable());
-        if (!countTable) {
-            return failure(countTable);
-        }
-        auto cells = resolve(**countTable, totalRow, columnCount, countField);
-        if (!cells) {
-            return failure(cells);
-        }
-        if (auto appended = appendPairRecord(**countTable, owner, kind, *cells); !appended) {
+        if (auto appended = appendBlankRecord(bank, owner.countTable(), owner, kind, totalRow, columnCount, countField);
+            !appended) {
             return failure(appended);
         }
     }
     if (!pair->dose) {
-        auto doseTable = bank.table(owner.doseTable());
-        if (!doseTable) {
-            return failure(doseTable);
-        }
-        auto cells = resolve(**doseTable, meanDoseRow, doseColumnCount, doseField);
-        if (!cells) {
-            return failure(cells);
-        }
-        if (auto appended = appendPairRecord(**doseTable, owner, kind, *cells); !appended) {
+        if (auto appended
+            = appendBlankRecord(bank, owner.doseTable(), owner, kind, meanDoseRow, doseColumnCount, doseField);
+            !appended) {
             return failure(appended);
         }
     }
