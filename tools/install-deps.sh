@@ -6,7 +6,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libsodium-dev
        libexpected-dev p7zip-full)
 run=(fonts-dejavu-core)
-test=(googletest libgtest-dev libbenchmark-dev clang-format python3 python3-dbfread python3-dbf
+test=(git googletest libgtest-dev libbenchmark-dev clang-format python3 python3-dbfread python3-dbf
       xvfb xauth xdotool libreoffice-writer-nogui poppler-utils shapelib libshp-dev)
 
 wanted=("${build[@]}" "${run[@]}")

@@ -295,7 +295,7 @@ Result<> Transaction::commit()
     for (Table* table : released) {
         TableAccess::of(*table).release();
     }
-    const Result<> applied = applyChanges(changes, database.journalPath);
+    Result<> applied = applyChanges(changes, database.journalPath);
     if (!applied) {
         // The files are as before, or wait for the journal; the destructor
         // drops the changes and reads them again.

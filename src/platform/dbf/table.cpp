@@ -316,7 +316,7 @@ Result<std::unique_ptr<Table::State>> newTable(const QString& path, const Layout
     header[29] = static_cast<char>(markCp1251);
     for (std::size_t i = 0; i < state->layout.size(); ++i) {
         const Field& field = state->layout[i];
-        char* descriptor = header.data() + descriptorSize * (1 + static_cast<int>(i));
+        char* descriptor = header.data() + static_cast<qsizetype>(descriptorSize) * static_cast<qsizetype>(1 + i);
         std::memcpy(descriptor, field.name.constData(), static_cast<std::size_t>(field.name.size()));
         descriptor[11] = static_cast<char>(field.type);
         descriptor[16] = static_cast<char>(field.length);
