@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing needs and
-# that are not there yet. Usage: install-deps.sh run|test
+# that are not there yet. Usage: install-deps.sh run|test|bench
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libsodium-dev
        libexpected-dev p7zip-full)
-run=(fonts-dejavu-core)
+run=(fonts-dejavu-core fonts-liberation2)
 test=(git googletest libgtest-dev libbenchmark-dev clang-format python3 python3-dbfread python3-dbf
       xvfb xauth xdotool libreoffice-writer-nogui poppler-utils shapelib libshp-dev)
+bench=(libbenchmark-dev libshp-dev)
 
 wanted=("${build[@]}" "${run[@]}")
-if [ "${1:-run}" = test ]; then
-    wanted+=("${test[@]}")
-fi
+case "${1:-run}" in
+    test) wanted+=("${test[@]}") ;;
+    bench) wanted+=("${bench[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

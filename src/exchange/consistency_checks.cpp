@@ -195,11 +195,6 @@ void checkCells(CheckRun& run, DoseKind kind, const dbf::Table& counts, dbf::Rec
     }
 }
 
-QString kindCode(DoseKind kind)
-{
-    return tables::doseKindCode(kind);
-}
-
 /// The procedures-doses check of a dose kind.
 Result<CheckFindings> runDoseCheck(const CheckSource& source, DoseKind kind, const VisitProgress& visiting)
 {
@@ -220,7 +215,7 @@ Result<CheckFindings> runDoseCheck(const CheckSource& source, DoseKind kind, con
         return failure(doseFields);
     }
     return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) {
-        const QStringList key {source.year, organisation.code, kindCode(kind)};
+        const QStringList key {source.year, organisation.code, tables::doseKindCode(kind)};
         const std::optional<dbf::Rec> countRecord = counts->find(key);
         const std::optional<dbf::Rec> doseRecord = doses->find(key);
         if (countRecord && doseRecord) {
@@ -249,7 +244,8 @@ Result<CheckFindings> runExaminationCheck(const CheckSource& source, DoseKind ki
         return failure(fields);
     }
     return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) {
-        const std::optional<dbf::Rec> record = counts->find({source.year, organisation.code, kindCode(kind)});
+        const std::optional<dbf::Rec> record
+            = counts->find({source.year, organisation.code, tables::doseKindCode(kind)});
         if (!record) {
             return;
         }
@@ -322,8 +318,8 @@ Result<CheckFindings> runPresenceCheck(const CheckSource& source, const VisitPro
         radionuclides = std::move(*opened);
     }
     return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) {
-        const bool present = counts->find({source.year, organisation.code, kindCode(DoseKind::Calculated)})
-            || counts->find({source.year, organisation.code, kindCode(DoseKind::Measured)})
+        const bool present = counts->find({source.year, organisation.code, tables::doseKindCode(DoseKind::Calculated)})
+            || counts->find({source.year, organisation.code, tables::doseKindCode(DoseKind::Measured)})
             || (radionuclides && radionuclides->find({source.year, organisation.code}));
         if (!present) {
             run.addMissingTable(organisation, false, false);

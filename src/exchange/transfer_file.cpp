@@ -45,12 +45,12 @@ QString shownMember(const QString& name)
     return QString::fromUtf16(memberFolder) + u'\\' + name;
 }
 
+}  // namespace
+
 bool isFourDigitYear(const QString& year)
 {
     return year.size() == 4 && std::all_of(year.begin(), year.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
-
-}  // namespace
 
 std::optional<Sender> senderOf(const QString& programId)
 {

@@ -138,6 +138,9 @@ private:
 /// digits, is refused with a message that names it; nothing of it stays.
 [[nodiscard]] Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path);
 
+/// Whether `year` is four digits, as every key of the bank begins.
+[[nodiscard]] bool isFourDigitYear(const QString& year);
+
 /// The text of a field by name in a member of another program's layout:
 /// empty when the member lacks the field.
 [[nodiscard]] QString textByName(const dbf::Table& table, dbf::Rec record, QByteArrayView field);

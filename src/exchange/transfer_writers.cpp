@@ -30,9 +30,7 @@ bool isBase62(const QString& text)
 
 Result<> checkYear(const QString& year)
 {
-    const bool fourDigits
-        = year.size() == 4 && std::all_of(year.begin(), year.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!fourDigits) {
+    if (!isFourDigitYear(year)) {
         return fail(u"Файл передачи не создан: отчетный год «%1» не из четырех цифр."_s.arg(year));
     }
     return ok();

@@ -1,5 +1,6 @@
 #include "platform/archiver.h"
 
+#include "platform/dbf/disk.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
@@ -12,9 +13,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -223,10 +222,7 @@ bool flushToDisk(const QString& path)
 /// Puts `from` in the place of `to`, replacing it in one step.
 bool replaceFile(const QString& from, const QString& to)
 {
-    std::error_code error;
-    std::filesystem::rename(
-        QFileInfo(from).filesystemAbsoluteFilePath(), QFileInfo(to).filesystemAbsoluteFilePath(), error);
-    return !error;
+    return dbf::disk::rename(from, to).has_value();
 }
 
 // Extraction --------------------------------------------------------------
@@ -309,14 +305,15 @@ std::optional<QList<ListedEntry>> parseListing(const QString& output)
         return std::nullopt;
     }
     QList<ListedEntry> entries;
-    std::optional<EntryBeingRead> current;
+    // The entry whose properties are being read; one without a path is none.
+    EntryBeingRead current;
     const auto finish = [&] {
-        if (current && !current->listed.entry.path.isEmpty()) {
-            ArchiveEntry& entry = current->listed.entry;
-            entry.isPlainFile = !entry.isFolder && !current->special;
-            entries.append(current->listed);
+        if (!current.listed.entry.path.isEmpty()) {
+            ArchiveEntry& entry = current.listed.entry;
+            entry.isPlainFile = !entry.isFolder && !current.special;
+            entries.append(current.listed);
         }
-        current.reset();
+        current = EntryBeingRead();
     };
     for (auto line = std::next(dashes); line != lines.end(); ++line) {
         const QString text = QString(*line).remove(u'\r');
@@ -325,10 +322,7 @@ std::optional<QList<ListedEntry>> parseListing(const QString& output)
             finish();
             continue;
         }
-        if (!current) {
-            current.emplace();
-        }
-        readProperty(text.left(equals), text.mid(equals + 3), *current);
+        readProperty(text.left(equals), text.mid(equals + 3), current);
     }
     finish();
     return entries;

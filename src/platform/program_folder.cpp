@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStorageInfo>
 #include <algorithm>
+#include <sys/statvfs.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -171,11 +171,15 @@ Result<> deleteFilesEnding(const QString& folder, const QStringList& endings)
 
 Result<qint64> freeDiskSpace(const QString& path)
 {
-    const QStorageInfo disk(path);
-    if (!disk.isValid() || disk.bytesAvailable() < 0) {
+    // Asked of the file system itself: the list of mounts, which QStorageInfo
+    // reads, names other places in a container or a changed root.
+    struct statvfs disk
+    {
+    };
+    if (::statvfs(QFile::encodeName(path).constData(), &disk) != 0) {
         return fail(u"Не удалось узнать свободное место на диске с %1."_s.arg(nativePath(path)));
     }
-    return disk.bytesAvailable();
+    return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
 }
 
 }  // namespace voskel

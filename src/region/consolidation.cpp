@@ -62,20 +62,28 @@ Cells radionuclideCells()
     return cells;
 }
 
+/// The place of a cell among the sums of a record, which run row by row over
+/// `columns` cells from row 01.
+std::size_t sumIndex(int row, int columnIndex, int columns)
+{
+    const int index = (row - 1) * columns + columnIndex;
+    return static_cast<std::size_t>(index);
+}
+
 std::size_t countCell(int row, int column)
 {
-    return static_cast<std::size_t>((row - 1) * tables::columnCount + column);
+    return sumIndex(row, column, tables::columnCount);
 }
 
 std::size_t doseCell(int row, int column)
 {
-    return static_cast<std::size_t>((row - 1) * tables::doseColumnCount + column);
+    return sumIndex(row, column, tables::doseColumnCount);
 }
 
 std::size_t radionuclideCell(int row, int column)
 {
     const int columns = lastSummedRadionuclideColumn - tables::firstRadionuclideColumn + 1;
-    return static_cast<std::size_t>((row - 1) * columns + column - tables::firstRadionuclideColumn);
+    return sumIndex(row, column - tables::firstRadionuclideColumn, columns);
 }
 
 Result<std::vector<int>> resolve(const dbf::Table& table, const Cells& cells)

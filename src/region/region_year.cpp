@@ -1,8 +1,6 @@
 #include "region/region_year.h"
 
 #include "platform/dbf/database.h"
-#include "tables/main_table_records.h"
-#include "tables/radionuclide_table.h"
 
 #include <algorithm>
 
@@ -124,43 +122,9 @@ HubEntry hubEntryFor(bool editable, bool correctionRun)
     return correctionRun ? HubEntry::OfferConsolidation : HubEntry::CorrectionFirst;
 }
 
-Result<bool> hasGeneralisedForm(dbf::Database& bank, const tables::FormOwner& region)
+QStringList correctionFirstMessage()
 {
-    for (tables::DoseKind kind : {tables::DoseKind::Calculated, tables::DoseKind::Measured}) {
-        auto pair = tables::findPair(bank, region, kind);
-        if (!pair) {
-            return failure(pair);
-        }
-        if (pair->count) {
-            return true;
-        }
-    }
-    auto radionuclides = tables::findRadionuclideRecord(bank, region);
-    if (!radionuclides) {
-        return failure(radionuclides);
-    }
-    return radionuclides->has_value();
-}
-
-QStringList noGeneralisedFormMessage(const QString& year)
-{
-    return {year + u" год."_s, QString(), u"В базе данных нет информации по дозам облучения!  "_s};
-}
-
-Result<std::optional<workbench::DoseReference>> regionDoseReference(
-    dbf::Database& bank, const tables::FormOwner& region)
-{
-    using Reference = std::optional<workbench::DoseReference>;
-    auto exists = hasGeneralisedForm(bank, region);
-    if (!exists) {
-        return failure(exists);
-    }
-    if (!*exists) {
-        return Reference();
-    }
-    return workbench::computeDoseReference(bank, region).map([](const workbench::DoseReference& figures) {
-        return Reference(figures);
-    });
+    return {u"Необходимо провести \"Коррекцию информации в БД\"!"_s, QString(), u"Позиция <Сервис> в Главном меню"_s};
 }
 
 }  // namespace voskel::region

@@ -1,14 +1,11 @@
 #pragma once
 // The region-year: its row of Comm_SF3 under the installation code, which holds
-// the archive status of its generalised form; the gate before its hub; and what
-// the hub's outputs and the region's dose reference find in its records.
+// the archive status of its generalised form, and the gate before its hub.
 
 #include "platform/result.h"
 #include "tables/form_owner.h"
-#include "workbench/dose_reference.h"
 
 #include <QStringList>
-#include <optional>
 
 namespace voskel::dbf {
 class Database;
@@ -40,19 +37,7 @@ enum class HubEntry {
 };
 [[nodiscard]] HubEntry hubEntryFor(bool editable, bool correctionRun);
 
-/// The output precondition of the hub's reference, print and transfer file:
-/// a count record of either dose kind or the radionuclide record exists. A
-/// dose record alone does not count.
-[[nodiscard]] Result<bool> hasGeneralisedForm(dbf::Database& bank, const tables::FormOwner& region);
-
-/// What is shown when the region-year has no generalised form: the year and
-/// " год.", an empty line, "В базе данных нет информации по дозам облучения!  ".
-[[nodiscard]] QStringList noGeneralisedFormMessage(const QString& year);
-
-/// The figures of the region's dose reference: the 23 figures of the
-/// region-year's records, which are only read; nothing when it has no
-/// generalised form.
-[[nodiscard]] Result<std::optional<workbench::DoseReference>> regionDoseReference(
-    dbf::Database& bank, const tables::FormOwner& region);
+/// What sends the user to "Коррекция информации в базе данных" of the menu "Сервис".
+[[nodiscard]] QStringList correctionFirstMessage();
 
 }  // namespace voskel::region

@@ -320,7 +320,7 @@ Result<> CardRow::store(const QByteArray& field, const QString& text)
         return ok();
     }
     dbf::Transaction change(*bank_);
-    if (const Result<> written = table_->setText(*record_, *index, text); !written) {
+    if (Result<> written = table_->setText(*record_, *index, text); !written) {
         return written;
     }
     return change.commit();
@@ -349,7 +349,7 @@ Result<> CardRow::carryOverLastYear()
             continue;
         }
         // A memo's stored bytes point into the memo file; its text is copied instead.
-        const Result<> copied = layout[std::size_t(field)].type == dbf::FieldType::Memo
+        Result<> copied = layout[std::size_t(field)].type == dbf::FieldType::Memo
             ? table_->setText(*record_, field, table_->text(*source, field))
             : table_->setRaw(*record_, field, table_->raw(*source, field));
         if (!copied) {

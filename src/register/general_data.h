@@ -55,7 +55,7 @@ struct CardPage
 {
     QString caption;
     QString heading;  ///< a line above the boxes; empty for none
-    std::vector<CardBox> boxes;
+    std::vector<CardBox> boxes {};
 };
 
 /// A field that leaving an editable card asks for when it is blank.
@@ -72,8 +72,8 @@ struct CardLayout
     CardSubject subject = CardSubject::Organisation;
     QString tableName;
     QString caption;
-    std::vector<CardPage> pages;
-    std::optional<RequiredField> required;
+    std::vector<CardPage> pages {};
+    std::optional<RequiredField> required {};
     bool okpoTestedAtExit = false;
     bool carriesOverLastYear = false;  ///< offers last year's row in an editable year
 };
@@ -84,7 +84,7 @@ struct CardLayout
 /// What leaving a box comes to.
 struct Leaving
 {
-    std::optional<QString> stored;  ///< the text to store; nothing when the box refuses to be left
+    std::optional<QString> stored {};  ///< the text to store; nothing when the box refuses to be left
     QStringList warning;  ///< lines to show the user; empty for none
 };
 

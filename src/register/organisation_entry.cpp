@@ -232,7 +232,7 @@ Result<> copyOrganisationYear(
         const dbf::Layout& layout = generalData.layout();
         for (int field = 0; field < int(layout.size()); ++field) {
             // A memo's bytes point into the memo file: the copy gets a block of its own.
-            const Result<> copied = layout[std::size_t(field)].type == dbf::FieldType::Memo
+            Result<> copied = layout[std::size_t(field)].type == dbf::FieldType::Memo
                 ? generalData.setText(*record, field, generalData.text(source.front(), field))
                 : generalData.setRaw(*record, field, generalData.raw(source.front(), field));
             if (!copied) {

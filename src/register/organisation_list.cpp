@@ -253,6 +253,11 @@ Qt::ItemFlags OrganisationList::flags(const QModelIndex& index) const
     return index.column() == NameColumn ? flags | Qt::ItemIsEditable : flags;
 }
 
+QString openingYear(const QStringList& years, const QString& workingYear)
+{
+    return years.isEmpty() ? workingYear : years.at(std::max<qsizetype>(0, years.size() - 2));
+}
+
 void chooseOrganisation(Context& context, const QString& year, const OrganisationRow& row)
 {
     const QString name = row.shortName.trimmed();
@@ -315,33 +320,6 @@ Result<bool> listOkpoError(dbf::Database& bank, const QString& year, const QStri
         return failure(committed);
     }
     return rejected;
-}
-
-Result<> writeReportHeader(dbf::Database& bank, const QString& year, const QString& regionName)
-{
-    auto header = bank.table(u"wrk01"_s);
-    if (!header) {
-        return failure(header);
-    }
-    const auto fields = requireFields<2>(**header, {"year", "s_name"});
-    if (!fields) {
-        return failure(fields);
-    }
-    dbf::Transaction change(bank);
-    if (auto emptied = (*header)->zap(); !emptied) {
-        return emptied;
-    }
-    auto appended = (*header)->append();
-    if (!appended) {
-        return failure(appended);
-    }
-    if (auto written = (*header)->setText(*appended, (*fields)[0], year); !written) {
-        return written;
-    }
-    if (auto written = (*header)->setText(*appended, (*fields)[1], regionName); !written) {
-        return written;
-    }
-    return change.commit();
 }
 
 }  // namespace voskel::register_

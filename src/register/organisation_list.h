@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -112,6 +113,10 @@ private:
     std::vector<OrganisationRow> shown_;
 };
 
+/// The year the list opens on when no organisation has just been entered: the
+/// second-latest of the year list (its only one when it holds one), else `workingYear`.
+[[nodiscard]] QString openingYear(const QStringList& years, const QString& workingYear);
+
 /// Sets the context that the screens of one organisation read: sh_name,
 /// gcCodPr, gcStrF, glYearE and the header line name_W1.
 void chooseOrganisation(Context& context, const QString& year, const OrganisationRow& row);
@@ -120,8 +125,5 @@ void chooseOrganisation(Context& context, const QString& year, const Organisatio
 /// code in Comm_Q7 fails the check (a missing row gives an empty code), lists it
 /// there as error 1. True when an error was listed.
 [[nodiscard]] Result<bool> listOkpoError(dbf::Database& bank, const QString& year, const QString& code);
-
-/// Empties the report header wrk01 and gives it one row: the year and the region name.
-[[nodiscard]] Result<> writeReportHeader(dbf::Database& bank, const QString& year, const QString& regionName);
 
 }  // namespace voskel::register_

@@ -142,6 +142,12 @@ Result<> writeHeaderKeepingTheRest(dbf::Database& scratch, const QString& year, 
     return change.commit();
 }
 
+/// The dose figures' header and that of the error list: wrk01 holds one row, the year and the region.
+ScratchRows reportHeader(const QString& year, const QString& regionName)
+{
+    return {{"year", "s_name"}, {{year, regionName}}};
+}
+
 // ---- bank tables ----
 
 /// A table of the bank ordered by key fields.
@@ -424,7 +430,7 @@ enum class RowKind { Organisation, RegionTotal };
 std::vector<Cell> doseFigureCells(const DoseFigures& figures, const QString& year, RowKind kind)
 {
     const bool organisation = kind == RowKind::Organisation;
-    const auto only = [&](Cell value) { return organisation ? value : Cell {}; };
+    const auto only = [&](const Cell& value) { return organisation ? value : Cell {}; };
     std::vector<Cell> cells {
         only(year), only(figures.code), only(figures.district), only(figures.shortName), figures.districtAndName()};
     for (const auto* values : {&figures.procedures, &figures.doses, &figures.meanDoses}) {
@@ -450,11 +456,13 @@ std::vector<const DoseFigures*> inDistrictOrder(const std::vector<DoseFigures>& 
         return dbf::encode(key, dbf::CodePage::Cp1251).value_or(key.toUtf8());
     };
     std::vector<std::pair<QByteArray, const DoseFigures*>> keyed;
+    keyed.reserve(organisations.size());
     for (const DoseFigures& figures : organisations) {
         keyed.emplace_back(keyOf(figures), &figures);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const DoseFigures*> ordered;
+    ordered.reserve(keyed.size());
     for (const auto& [key, figures] : keyed) {
         ordered.push_back(figures);
     }
@@ -559,7 +567,7 @@ Result<> fillDoseFigures(dbf::Database& bank, const QString& year, const QString
     if (!scratch) {
         return failure(scratch);
     }
-    const ScratchRows header {{"year", "s_name"}, {{year, regionName}}};
+    const ScratchRows header = reportHeader(year, regionName);
     for (const auto& [name, content] :
         {std::pair {HeaderTable, &header}, std::pair {FiguresTable, &std::as_const(listed)},
             std::pair {NumberedFiguresTable, &std::as_const(numbered)}}) {
@@ -568,6 +576,15 @@ Result<> fillDoseFigures(dbf::Database& bank, const QString& year, const QString
         }
     }
     return ok();
+}
+
+Result<> writeReportHeader(dbf::Database& bank, const QString& year, const QString& regionName)
+{
+    auto scratch = openScratchTables(bank);
+    if (!scratch) {
+        return failure(scratch);
+    }
+    return rewriteScratchTable(**scratch, HeaderTable, reportHeader(year, regionName));
 }
 
 Result<QString> printRegisterReport(dbf::Database& bank, const QString& templateName)

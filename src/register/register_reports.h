@@ -30,7 +30,10 @@ using ReadingProgress = std::function<void(int organisationsRead)>;
 [[nodiscard]] Result<> fillDoseFigures(dbf::Database& bank, const QString& year, const QString& regionName,
     const std::vector<QString>& codes, const ReadingProgress& progress);
 
-/// The names list's template; the dose figures' are Rep3_01 to Rep3_04.
+/// Empties the report header wrk01 and gives it one row: the year and the region name.
+[[nodiscard]] Result<> writeReportHeader(dbf::Database& bank, const QString& year, const QString& regionName);
+
+/// The names list's template; the dose figures' are Rep3_01 to Rep3_04, the OKPO error list's comm_err.
 inline constexpr char16_t NamesListTemplate[] = u"Org4_rp";
 
 /// Runs the template `templateName` over the scratch tables just filled and gives

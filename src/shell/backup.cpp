@@ -2,6 +2,7 @@
 
 #include "platform/archiver.h"
 #include "platform/dbf/database.h"
+#include "platform/dbf/disk.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
@@ -50,7 +51,8 @@ Result<> assembleDataFolder(const QString& current, const QList<TakenMember>& re
     const QFileInfoList present = QDir(current).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& file : present) {
         const QString lower = file.fileName().toLower();
-        if (restoredNames.contains(lower) || lower.endsWith(u".idx"_s) || lower.endsWith(u".bak"_s)) {
+        if (restoredNames.contains(lower) || lower.endsWith(u".idx"_s) || lower.endsWith(u".bak"_s)
+            || lower.endsWith(u".jnl"_s)) {
             continue;
         }
         if (auto copied = copyInto(file.filePath(), QDir(incoming).filePath(file.fileName())); !copied) {
@@ -134,11 +136,11 @@ Result<> restoreBackup(const ProgramFolder& folder, const Archiver& archiver, co
             return assembled;
         }
         // The swap: a kill between the two renames is finished by recoverInterruptedRestore.
-        if (QDir(current).exists() && !QDir().rename(current, outgoing)) {
+        if (QDir(current).exists() && !dbf::disk::rename(current, outgoing)) {
             return fail(u"Не удалось заменить папку %1"_s.arg(nativePath(current)));
         }
-        if (!QDir().rename(incoming, current)) {
-            QDir().rename(outgoing, current);
+        if (!dbf::disk::rename(incoming, current)) {
+            (void)dbf::disk::rename(outgoing, current);
             return fail(u"Не удалось заменить папку %1"_s.arg(nativePath(current)));
         }
         QDir(outgoing).removeRecursively();
@@ -157,7 +159,7 @@ Result<> recoverInterruptedRestore(const ProgramFolder& folder)
     if (QDir(outgoing).exists()) {
         if (QDir(current).exists()) {
             QDir(outgoing).removeRecursively();
-        } else if (!QDir().rename(outgoing, current)) {
+        } else if (!dbf::disk::rename(outgoing, current)) {
             return fail(u"Не удалось вернуть папку %1"_s.arg(nativePath(current)));
         }
     }

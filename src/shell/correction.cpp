@@ -1,7 +1,6 @@
 #include "shell/correction.h"
 
 #include "data/layouts.h"
-#include "platform/dbf/code_page.h"
 #include "platform/dbf/database.h"
 #include "platform/dbf/index.h"
 #include "platform/program_folder.h"
@@ -57,14 +56,11 @@ using OrganisationYears = QSet<QByteArray>;
 
 constexpr int registrationCodeLength = 12;
 
-QByteArray storedText(const dbf::Table& table, dbf::Rec record, int field)
+QByteArrayView withoutTrailingBlanks(QByteArrayView bytes)
 {
-    QByteArray bytes = dbf::recodedTo1251(table.raw(record, field), table.codePage());
-    qsizetype end = bytes.size();
-    while (end > 0 && bytes[end - 1] == ' ') {
-        --end;
+    while (!bytes.isEmpty() && bytes.back() == ' ') {
+        bytes.chop(1);
     }
-    bytes.truncate(end);
     return bytes;
 }
 
@@ -73,6 +69,8 @@ struct PassFields
 {
     int year = 0;
     int cod = 0;
+    int yearWidth = 0;
+    int codWidth = 0;
     std::optional<int> shortName;  ///< the register's s_name
 };
 
@@ -83,7 +81,8 @@ Result<PassFields> passFields(const dbf::Table& table, const Pass& pass)
     if (!year || !cod) {
         return failure(!year ? year : cod);
     }
-    PassFields fields {*year, *cod, std::nullopt};
+    const auto width = [&](int field) { return table.layout()[static_cast<std::size_t>(field)].length; };
+    PassFields fields {*year, *cod, width(*year), width(*cod), std::nullopt};
     if (pass.check == Check::Register) {
         auto shortName = table.requireField("s_name");
         if (!shortName) {
@@ -94,9 +93,15 @@ Result<PassFields> passFields(const dbf::Table& table, const Pass& pass)
     return fields;
 }
 
-QByteArray organisationYear(const dbf::Table& table, dbf::Rec record, const PassFields& fields)
+/// The organisation-year of a key of the pass's order, which begins with the
+/// year and the code at their full widths in code page 1251.
+QByteArray organisationYear(QByteArrayView key, const PassFields& fields)
 {
-    return storedText(table, record, fields.year) + '\0' + storedText(table, record, fields.cod);
+    const QByteArrayView year = withoutTrailingBlanks(key.first(fields.yearWidth));
+    const QByteArrayView code = withoutTrailingBlanks(key.sliced(fields.yearWidth, fields.codWidth));
+    QByteArray joined;
+    joined.reserve(year.size() + 1 + code.size());
+    return joined.append(year).append('\0').append(code);
 }
 
 /// A register key names an organisation-year when its year is given and its
@@ -109,7 +114,7 @@ bool namesOrganisationYear(const dbf::Table& table, dbf::Rec record, const PassF
 
 /// The record that stands for the key held at positions [first, end) of `order`, if any.
 std::optional<dbf::Rec> standingRecord(const dbf::Table& table, const dbf::Index& order, int first, int end,
-    const Pass& pass, const PassFields& fields, const OrganisationYears& registered)
+    QByteArrayView key, const Pass& pass, const PassFields& fields, const OrganisationYears& registered)
 {
     const dbf::Rec firstRecord = order.record(first);
     switch (pass.check) {
@@ -124,7 +129,7 @@ std::optional<dbf::Rec> standingRecord(const dbf::Table& table, const dbf::Index
         }
         return std::nullopt;
     case Check::InRegister:
-        if (!registered.contains(organisationYear(table, firstRecord, fields))) {
+        if (!registered.contains(organisationYear(key, fields))) {
             return std::nullopt;
         }
         return firstRecord;
@@ -135,11 +140,13 @@ std::optional<dbf::Rec> standingRecord(const dbf::Table& table, const dbf::Index
 }
 
 /// The records a pass keeps, in the order of its key, and for the register the
-/// organisation-years they name.
+/// organisation-years they name; and the order, which follows the table's
+/// changes and serves the start-up index of a table keyed alike.
 struct KeptRecords
 {
     std::vector<dbf::Rec> records;
     OrganisationYears registered;
+    std::optional<dbf::Index> order;
 };
 
 Result<KeptRecords> keptRecords(dbf::Table& table, const Pass& pass, const OrganisationYears& registered)
@@ -155,19 +162,20 @@ Result<KeptRecords> keptRecords(dbf::Table& table, const Pass& pass, const Organ
     KeptRecords kept;
     const int size = order->size();
     for (int first = 0; first < size;) {
-        const QByteArray key = order->key(first);
+        const QByteArrayView key = order->key(first);
         int end = first + 1;
         while (end < size && order->key(end) == key) {
             ++end;
         }
-        if (auto standing = standingRecord(table, *order, first, end, pass, *fields, registered)) {
+        if (auto standing = standingRecord(table, *order, first, end, key, pass, *fields, registered)) {
             kept.records.push_back(*standing);
             if (pass.check == Check::Register) {
-                kept.registered.insert(organisationYear(table, *standing, *fields));
+                kept.registered.insert(organisationYear(key, *fields));
             }
         }
         first = end;
     }
+    kept.order = std::move(*order);
     return kept;
 }
 
@@ -205,19 +213,31 @@ Result<> rewrite(dbf::Table& table, const std::vector<dbf::Rec>& records)
     return ok();
 }
 
-/// Writes each table's start-up index anew. Index files are rebuilt whenever
-/// they are found stale, so one that cannot be written here is harmless.
-void rebuildIndexes(dbf::Database& bank)
+/// The start-up key of a pass's table.
+QList<QByteArray> startupKey(const Pass& pass)
 {
-    for (const Pass& pass : passes()) {
-        const data::TableLayout* layout = data::findTable(pass.table);
+    const data::TableLayout* layout = data::findTable(pass.table);
+    return {layout->startupKey.begin(), layout->startupKey.end()};
+}
+
+/// Writes each table's start-up index anew, from the pass's own order where
+/// the keys agree. Index files are rebuilt whenever they are found stale, so
+/// one that cannot be written here is harmless.
+void rebuildIndexes(dbf::Database& bank, std::vector<std::optional<dbf::Index>>& passOrders)
+{
+    for (std::size_t i = 0; i < passes().size(); ++i) {
+        const Pass& pass = passes()[i];
+        const QString path = QDir(bank.folder()).filePath(data::findTable(pass.table)->name + u".idx"_s);
+        if (passOrders[i]) {
+            (void)passOrders[i]->save(path);
+            continue;
+        }
         auto table = bank.table(pass.table);
         if (!table) {
             continue;
         }
-        const QList<QByteArray> key(layout->startupKey.begin(), layout->startupKey.end());
-        if (auto index = dbf::Index::build(**table, key)) {
-            (void)index->save(QDir(bank.folder()).filePath(layout->name + u".idx"_s));
+        if (auto index = dbf::Index::build(**table, startupKey(pass))) {
+            (void)index->save(path);
         }
     }
 }
@@ -227,10 +247,12 @@ void rebuildIndexes(dbf::Database& bank)
 Result<CorrectionOutcome> correctBank(dbf::Database& bank)
 {
     CorrectionOutcome outcome;
+    std::vector<std::optional<dbf::Index>> passOrders(passes().size());
     {
         dbf::Transaction change(bank);
         OrganisationYears registered;
-        for (const Pass& pass : passes()) {
+        for (std::size_t i = 0; i < passes().size(); ++i) {
+            const Pass& pass = passes()[i];
             auto table = bank.table(pass.table);
             if (!table) {
                 return failure(table);
@@ -245,6 +267,9 @@ Result<CorrectionOutcome> correctBank(dbf::Database& bank)
             if (pass.check == Check::Register) {
                 registered = std::move(kept->registered);
             }
+            if (startupKey(pass) == pass.key) {
+                passOrders[i] = std::move(kept->order);
+            }
             if (kept->records.size() == (*table)->recordCount()) {
                 continue;
             }
@@ -257,7 +282,7 @@ Result<CorrectionOutcome> correctBank(dbf::Database& bank)
             return failure(committed);
         }
     }
-    rebuildIndexes(bank);
+    rebuildIndexes(bank, passOrders);
     return outcome;
 }
 

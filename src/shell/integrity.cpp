@@ -65,19 +65,30 @@ IntegrityFinding checkIntegrity(dbf::Database& bank)
 
 Result<> reindexBank(dbf::Database& bank)
 {
-    for (const data::TableLayout* layout : data::startupReindexOrder()) {
-        auto table = bank.table(layout->name);
-        if (!table) {
-            return failure(table);
-        }
-        if (layout->packedAtStartup) {
-            dbf::Transaction transaction(bank);
+    const std::vector<const data::TableLayout*> order = data::startupReindexOrder();
+    {
+        // The packs are one change: every table packed, or none.
+        dbf::Transaction transaction(bank);
+        for (const data::TableLayout* layout : order) {
+            if (!layout->packedAtStartup) {
+                continue;
+            }
+            auto table = bank.table(layout->name);
+            if (!table) {
+                return failure(table);
+            }
             if (auto packed = (*table)->pack(); !packed) {
                 return packed;
             }
-            if (auto committed = transaction.commit(); !committed) {
-                return committed;
-            }
+        }
+        if (auto committed = transaction.commit(); !committed) {
+            return committed;
+        }
+    }
+    for (const data::TableLayout* layout : order) {
+        auto table = bank.table(layout->name);
+        if (!table) {
+            return failure(table);
         }
         const QList<QByteArray> key(layout->startupKey.begin(), layout->startupKey.end());
         auto index = dbf::Index::open(**table, key, QDir(bank.folder()).filePath(layout->name + u".idx"_s));

@@ -23,7 +23,7 @@ struct IntegrityFinding
 /// every catalogued table opens; names the first that does not.
 [[nodiscard]] IntegrityFinding checkIntegrity(dbf::Database& bank);
 
-/// Packs the bank's tables and rebuilds their index files, each in turn.
+/// Packs the bank's tables, all in one change, then rebuilds their index files in turn.
 [[nodiscard]] Result<> reindexBank(dbf::Database& bank);
 
 }  // namespace voskel::shell

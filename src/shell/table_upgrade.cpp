@@ -4,6 +4,8 @@
 #include "platform/dbf/database.h"
 #include "platform/program_folder.h"
 
+#include <QStringList>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::shell {
@@ -28,13 +30,13 @@ const Upgrade upgrades[] = {
     {u"CommsF3n"_s, u"Comm_SF3"_s},
 };
 
+/// Carries the old table's records into its upgrade file, which replaces it when the change commits.
 Result<> upgrade(dbf::Database& bank, const Upgrade& step)
 {
     auto replacement = bank.table(step.upgradeFile);
     if (!replacement) {
         return failure(replacement);
     }
-    dbf::Transaction transaction(bank);
     if (auto emptied = (*replacement)->zap(); !emptied) {
         return emptied;
     }
@@ -45,17 +47,16 @@ Result<> upgrade(dbf::Database& bank, const Upgrade& step)
     if (auto carried = dbf::appendRecords(**replacement, **old); !carried) {
         return carried;
     }
-    if (auto replaced = bank.replace(step.table, **replacement); !replaced) {
-        return replaced;
-    }
-    return transaction.commit();
+    return bank.replace(step.table, **replacement);
 }
 
 }  // namespace
 
 Result<bool> upgradeTables(dbf::Database& bank)
 {
-    bool upgraded = false;
+    // Every table found is upgraded in one change: all of them, or none.
+    dbf::Transaction transaction(bank);
+    QStringList upgraded;
     for (const Upgrade& step : upgrades) {
         // Without the table it replaces, an upgrade file waits: making the
         // table from it would hide the loss from the integrity check.
@@ -66,10 +67,15 @@ Result<bool> upgradeTables(dbf::Database& bank)
         if (auto done = upgrade(bank, step); !done) {
             return failure(done);
         }
-        bank.close(step.table);
-        upgraded = true;
+        upgraded.push_back(step.table);
     }
-    return upgraded;
+    if (auto committed = transaction.commit(); !committed) {
+        return failure(committed);
+    }
+    for (const QString& table : upgraded) {
+        bank.close(table);
+    }
+    return !upgraded.isEmpty();
 }
 
 }  // namespace voskel::shell

@@ -11,9 +11,9 @@ class Database;
 namespace voskel::shell {
 
 /// Makes every upgrade file found the new table, carrying the old table's
-/// records field by field; each table is replaced in one step, or stays with
-/// its upgrade file as it was when a value does not fit or a file does not
-/// open. An upgrade file whose table is missing is left for a later start.
+/// records field by field; the tables are replaced together in one change, or
+/// all stay with their upgrade files as they were when a value does not fit
+/// or a file does not open. An upgrade file whose table is missing is left for a later start.
 /// Gives whether any table was upgraded.
 [[nodiscard]] Result<bool> upgradeTables(dbf::Database& bank);
 

@@ -36,19 +36,14 @@ namespace {
 
 /// The first record, not marked deleted, of the owner's year and code and,
 /// where given, the dose kind; every part compared over its whole length.
-Result<std::optional<dbf::Rec>> findRecord(const dbf::Table& table, const FormOwner& owner, const QString* kind)
+/// The table keeps the order of these keys, so that storing one cell does not
+/// read the whole bank.
+Result<std::optional<dbf::Rec>> findRecord(dbf::Table& table, const FormOwner& owner, const QString* kind)
 {
-    auto key = keyFieldsOf(table, kind != nullptr);
-    if (!key) {
-        return failure(key);
+    if (kind) {
+        return table.findByKey({"year", "cod", "typ"}, {owner.year, owner.code, *kind});
     }
-    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record) && table.text(record, key->year) == owner.year
-            && table.text(record, key->code) == owner.code && (!kind || table.text(record, *key->kind) == *kind)) {
-            return std::optional<dbf::Rec>(record);
-        }
-    }
-    return std::optional<dbf::Rec>();
+    return table.findByKey({"year", "cod"}, {owner.year, owner.code});
 }
 
 /// The fields of `rows` × `columns` cells, row by row, resolved once.
@@ -325,9 +320,8 @@ Result<MainTable> storeAllTotals(dbf::Database& bank, const FormOwner& owner, Do
     });
 }
 
-Result<bool> createMissingPair(dbf::Database& bank, const FormOwner& owner, DoseKind kind)
+Result<bool> appendMissingPair(dbf::Database& bank, const FormOwner& owner, DoseKind kind)
 {
-    dbf::Transaction change(bank);
     auto pair = findPair(bank, owner, kind);
     if (!pair) {
         return failure(pair);
@@ -345,10 +339,20 @@ Result<bool> createMissingPair(dbf::Database& bank, const FormOwner& owner, Dose
             return failure(appended);
         }
     }
+    return !pair->count.has_value();
+}
+
+Result<bool> createMissingPair(dbf::Database& bank, const FormOwner& owner, DoseKind kind)
+{
+    dbf::Transaction change(bank);
+    const Result<bool> appended = appendMissingPair(bank, owner, kind);
+    if (!appended) {
+        return appended;
+    }
     if (auto committed = change.commit(); !committed) {
         return failure(committed);
     }
-    return !pair->count.has_value();
+    return appended;
 }
 
 Result<> createMissingDoseRecord(dbf::Database& bank, const FormOwner& owner, DoseKind kind)

@@ -77,6 +77,8 @@ struct PairRecords
 /// pair that are missing (year, code, dose kind, every cell 0), committed.
 /// Gives whether the count record had been missing.
 [[nodiscard]] Result<bool> createMissingPair(dbf::Database& bank, const FormOwner& owner, DoseKind kind);
+/// Like createMissingPair, within the caller's change, which commits them.
+[[nodiscard]] Result<bool> appendMissingPair(dbf::Database& bank, const FormOwner& owner, DoseKind kind);
 
 /// Creates only the dose record when it is missing beside an existing count
 /// record (measured doses, also in a read-only year), committed.

@@ -21,7 +21,8 @@ PasswordWindow::PasswordWindow(const QString& caption, const QString& prompt)
     layout->addWidget(label);
     layout->addWidget(entry_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    entry_->setMinimumWidth(entry_->fontMetrics().averageCharWidth() * 30);
+    const int margins = layout->contentsMargins().left() + layout->contentsMargins().right();
+    entry_->setMinimumWidth(qMax(entry_->fontMetrics().averageCharWidth() * 30, titleBarWidth() - margins));
     entry_->setFocus();
 
     connect(entry_, &QLineEdit::returnPressed, this, &QDialog::accept);

@@ -23,6 +23,7 @@ WaitWindow::WaitWindow(const QString& caption, const QString& text)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(48, 32, 48, 32);
     layout->addWidget(label);
+    label->setMinimumWidth(titleBarWidth() - layout->contentsMargins().left() - layout->contentsMargins().right());
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/window.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -32,6 +33,16 @@ void Window::setVisible(bool visible)
             button->setDefault(button == enterButton_);
         }
     }
+}
+
+int Window::titleBarWidth() const
+{
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    // Desktops draw captions in a face up to a quarter wider than the window's bold one; the
+    // window menu and three boxes take about a line's height each, with room around them.
+    return title.horizontalAdvance(windowTitle()) * 5 / 4 + title.height() * 6;
 }
 
 void Window::keyPressEvent(QKeyEvent* event)

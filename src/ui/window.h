@@ -29,6 +29,9 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    /// The width the desktop's title bar needs to show the whole caption beside its boxes.
+    [[nodiscard]] int titleBarWidth() const;
+
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -232,7 +232,9 @@ QStringList transferQuestion()
 
 Result<> transferPatientsTable(dbf::Database& bank, const tables::FormOwner& organisation)
 {
-    if (Result<bool> created = tables::createMissingPair(bank, organisation, DoseKind::Calculated); !created) {
+    // The pair made where it is missing and the figures transferred into it are one change.
+    dbf::Transaction change(bank);
+    if (Result<bool> created = tables::appendMissingPair(bank, organisation, DoseKind::Calculated); !created) {
         return failure(created);
     }
     const Result<PatientCounts> counts = loadPatientCounts(bank, organisation);
@@ -261,7 +263,6 @@ Result<> transferPatientsTable(dbf::Database& bank, const tables::FormOwner& org
     if (Result<> derived = tables::deriveDoseTotals(calculated); !derived) {
         return derived;
     }
-    dbf::Transaction change(bank);
     if (Result<> put = tables::putMainTable(bank, organisation, DoseKind::Calculated, calculated); !put) {
         return put;
     }

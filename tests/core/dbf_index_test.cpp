@@ -54,7 +54,8 @@ TEST_F(DbfIndex, OrdersByTheStoredBytesAndSeeksLikeDbase)
 {
     const Index index = take(Index::build(*table, {"year", "NAME"}));
     EXPECT_EQ(orderOf(index), (std::vector<Rec> {1, 2, 3, 4, 0, 6}));
-    EXPECT_EQ(index.key(0), take(Index::build(*table, {"year"})).key(0) + QByteArray("\xC0\xF0\xE1\xF3\xE7 "));
+    EXPECT_EQ(index.key(0).toByteArray(),
+        take(Index::build(*table, {"year"})).key(0).toByteArray() + QByteArray("\xC0\xF0\xE1\xF3\xE7 "));
 
     struct Seek
     {

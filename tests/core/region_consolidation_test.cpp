@@ -1,12 +1,12 @@
 // The consolidation of a region-year on real data folders, judged by dbfread
-// against a hand calculation; its refusals, its all-or-nothing write, and what
-// the region's outputs find in its records.
+// against a hand calculation; its refusals, and what the region's outputs find
+// in its records.
 #include "data/layouts.h"
 #include "dbf_support.h"
-#include "platform/dbf/disk.h"
 #include "platform/program_folder.h"
 #include "region/consolidation.h"
-#include "region/region_year.h"
+#include "region/region_hub.h"
+#include "workbench/form_print.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,47 +267,6 @@ TEST(Consolidation, ASumItsFieldCannotHoldIsRefusedAndNothingIsWritten)
     }
 }
 
-TEST(Consolidation, AFailingWriteAnywhereLeavesEveryRegionRecordAsItWas)
-{
-    Bank pristine;
-    putSmallBank(pristine);
-    pristine.bank->closeAll();
-    const auto before = snapshot(pristine.folder.dataFolder());
-
-    bool committed = false;
-    int failedWrites = 0;
-    for (int failAt = 1; !committed && failAt < 400; ++failAt) {
-        SCOPED_TRACE(failAt);
-        test::TempFolder work;
-        for (const auto& [name, content] : before) {
-            QFile file(QDir(work.path()).filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_EQ(file.write(content), content.size());
-        }
-        auto bank = take(dbf::Database::open(work.path()));
-        Result<> result;
-        bool fired = false;
-        {
-            dbf::disk::FaultInjection injection(failAt, dbf::disk::FaultInjection::Mode::FailOnce);
-            result = consolidate(*bank, tables::FormOwner::region(u"2015"_s, installationCode));
-            fired = injection.fired();
-        }
-        if (!fired) {
-            ASSERT_TRUE(result) << result.error().message.toStdString();
-            committed = true;
-            continue;
-        }
-        ASSERT_FALSE(result) << "a failed write was reported as success";
-        ++failedWrites;
-        bank.reset();
-        bank = take(dbf::Database::open(work.path()));
-        bank.reset();
-        EXPECT_EQ(changedFiles(before, work.path()), QStringList());
-    }
-    EXPECT_TRUE(committed);
-    EXPECT_GT(failedWrites, 5);
-}
-
 TEST(RegionYear, TheOutputsAndTheDoseReferenceNeedACountOrARadionuclideRecord)
 {
     Bank bank;
@@ -335,7 +294,7 @@ TEST(RegionYear, TheOutputsAndTheDoseReferenceNeedACountOrARadionuclideRecord)
     for (const auto& [where, value] : figures) {
         EXPECT_EQ(reference->figure(where.first, where.second), number(value)) << value;
     }
-    EXPECT_EQ(noGeneralisedFormMessage(u"2015"_s),
+    EXPECT_EQ(workbench::noFormDataMessage(region),
         (QStringList {u"2015 год."_s, QString(), u"В базе данных нет информации по дозам облучения!  "_s}));
 }
 

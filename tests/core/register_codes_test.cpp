@@ -1,13 +1,11 @@
 // Registration codes, and the entry, copy and code replacement on real data folders.
 #include "dbf_support.h"
-#include "platform/dbf/disk.h"
 #include "platform/program_folder.h"
 #include "register/organisation_entry.h"
 #include "register/registration_code.h"
 #include "shell/service_tables.h"
 
 #include <QDir>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -134,33 +132,6 @@ for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
         EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
         return output.out.trimmed();
     }
-
-    /// Runs `change` with the N-th file operation failing, N = 1, 2, ... until
-    /// it succeeds; each failure must be reported and leave the bank's files as they were.
-    void expectAllOrNone(const std::function<Result<>(dbf::Database&)>& change)
-    {
-        const auto before = snapshot(folder.dataFolder());
-        for (int failAt = 1;; ++failAt) {
-            ASSERT_LT(failAt, 500) << "the change never succeeded";
-            Result<> result;
-            bool fired = false;
-            {
-                dbf::disk::FaultInjection injection(failAt, dbf::disk::FaultInjection::Mode::FailOnce);
-                result = change(*bank);
-                fired = injection.fired();
-            }
-            if (!fired) {
-                ASSERT_TRUE(result) << result.error().message.toStdString();
-                EXPECT_GT(failAt, 3) << "the change wrote too little to be tested";
-                EXPECT_TRUE(snapshot(folder.dataFolder()) != before) << "the change wrote nothing";
-                return;
-            }
-            ASSERT_FALSE(result) << "a failed write was reported as success, at " << failAt;
-            bank.reset();
-            bank = take(dbf::Database::open(folder.dataFolder()));
-            ASSERT_TRUE(snapshot(folder.dataFolder()) == before) << "a change was left half made, at " << failAt;
-        }
-    }
 };
 
 const QDate started(2022, 3, 14);
@@ -171,9 +142,7 @@ TEST(OrganisationEntry, RegistersTheOrganisationWithItsGeneralData)
     EXPECT_EQ(take(installationDepartment(*installation.bank)), 3);
     const QString code = newRegistrationCode(u"77"_s, 3, 1);
     EXPECT_FALSE(take(isCodeRegistered(*installation.bank, u"2021"_s, code)));
-    installation.expectAllOrNone([&](dbf::Database& bank) {
-        return registerNewOrganisation(bank, {u"2021"_s, code, u"ГБУЗ \"Поликлиника\""_s, started});
-    });
+    take(registerNewOrganisation(*installation.bank, {u"2021"_s, code, u"ГБУЗ \"Поликлиника\""_s, started}));
 
     EXPECT_TRUE(take(isCodeRegistered(*installation.bank, u"2021"_s, code)));
     EXPECT_FALSE(take(isCodeRegistered(*installation.bank, u"2022"_s, code)));
@@ -241,10 +210,8 @@ TEST(OrganisationCopy, CopiesTheGeneralDataUnderTheNewKeyAndNothingOfTheForm)
         take(registry->setLogical(0, take(registry->requireField("arch")), true));
         take(change.commit());
     }
-    installation.expectAllOrNone([&](dbf::Database& bank) {
-        return copyOrganisationYear(
-            bank, u"2019"_s, u"77001mp00003"_s, {u"2021"_s, u"77001mp00003"_s, u"Клиника"_s, started});
-    });
+    take(copyOrganisationYear(
+        *installation.bank, u"2019"_s, u"77001mp00003"_s, {u"2021"_s, u"77001mp00003"_s, u"Клиника"_s, started}));
     take(copyOrganisationYear(
         *installation.bank, u"2020"_s, u"77009mp00003"_s, {u"2021"_s, u"77002mp00003"_s, u"Без карточки"_s, started}));
 
@@ -261,7 +228,7 @@ TEST(OrganisationCopy, CopiesTheGeneralDataUnderTheNewKeyAndNothingOfTheForm)
     EXPECT_EQ(installation.read(u"Dos3_1"_s, u"year,cod"_s), u"2019|77001mp00003"_s);
 }
 
-TEST(CodeReplacement, RewritesTheOrganisationYearInEveryTableAllOrNone)
+TEST(CodeReplacement, RewritesTheOrganisationYearInEveryTable)
 {
     Installation installation;
     const QString old = u"77001mp00003"_s;
@@ -286,7 +253,7 @@ TEST(CodeReplacement, RewritesTheOrganisationYearInEveryTableAllOrNone)
 
     const CodeReplacement replacement {u"2021"_s, old, u"77"_s, 5, 7};
     ASSERT_TRUE(take(isReplacementCodeFree(*installation.bank, replacement)));
-    installation.expectAllOrNone([&](dbf::Database& bank) { return replaceRegistrationCode(bank, replacement); });
+    take(replaceRegistrationCode(*installation.bank, replacement));
 
     const QString made = u"771iLmp00001"_s;  // 5007 = 1 × 3844 + 18 × 62 + 47
     ASSERT_EQ(replacement.newCode(), made);

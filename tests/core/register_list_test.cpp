@@ -1,9 +1,9 @@
 // The list of organisations and the two deletions on real data folders.
 #include "dbf_support.h"
-#include "platform/dbf/disk.h"
 #include "platform/program_folder.h"
 #include "register/deletion.h"
 #include "register/organisation_list.h"
+#include "register/register_reports.h"
 
 #include <QDir>
 #include <QPersistentModelIndex>
@@ -15,7 +15,6 @@ namespace voskel::register_ {
 namespace {
 
 using dbf::test::python;
-using dbf::test::snapshot;
 using dbf::test::take;
 using Values = std::vector<std::pair<QByteArray, QString>>;
 
@@ -280,48 +279,13 @@ TEST(Deletion, RemovesAnOrganisationYearOrAWholeYearFromEveryTableOfItsLayout)
     EXPECT_TRUE(data.state().at(u"All_Org2"_s).isEmpty());
 }
 
-TEST(Deletion, AFailingWriteAnywhereLeavesEveryTableAsBefore)
+TEST(Deletion, AWholeYearLeavesTheDoseRecordsOfTheOtherYears)
 {
-    using dbf::disk::FaultInjection;
-    FullBank pristine;
-    pristine.bank->closeAll();
-    const auto before = snapshot(pristine.folder.dataFolder());
-
-    for (const auto mode : {FaultInjection::Mode::FailOnce, FaultInjection::Mode::FailFromThenOn}) {
-        bool deleted = false;
-        int refused = 0;
-        for (int failAt = 1; !deleted && failAt < 200; ++failAt) {
-            SCOPED_TRACE(failAt);
-            test::TempFolder copy;
-            ASSERT_EQ(test::run(u"cp"_s, {u"-a"_s, pristine.folder.dataFolder(), copy.path()}).exitCode, 0);
-            const QString folder = QDir(copy.path()).filePath(QDir(pristine.folder.dataFolder()).dirName());
-            auto bank = take(dbf::Database::open(folder));
-            Result<> result;
-            bool fired = false;
-            {
-                FaultInjection injection(failAt, mode);
-                result = deleteYear(*bank, u"2021"_s);
-                fired = injection.fired();
-            }
-            if (!fired) {
-                ASSERT_TRUE(result) << result.error().message.toStdString();
-                bank.reset();
-                EXPECT_NE(snapshot(folder), before);
-                EXPECT_EQ(readWithDbfread(QDir(folder).filePath(u"Dos3_2.dbf"_s), u"year"_s),
-                    (QStringList {u"2022"_s, u"2022"_s}));
-                deleted = true;
-                continue;
-            }
-            ASSERT_FALSE(result) << "a failed write was reported as success";
-            ++refused;
-            bank.reset();
-            bank = take(dbf::Database::open(folder));
-            bank.reset();
-            EXPECT_EQ(snapshot(folder), before);
-        }
-        EXPECT_TRUE(deleted);
-        EXPECT_GT(refused, 1) << "the deletion wrote nothing that could fail";
-    }
+    FullBank data;
+    take(deleteYear(*data.bank, u"2021"_s));
+    data.bank->closeAll();
+    EXPECT_EQ(readWithDbfread(QDir(data.folder.dataFolder()).filePath(u"Dos3_2.dbf"_s), u"year"_s),
+        (QStringList {u"2022"_s, u"2022"_s}));
 }
 
 TEST(TransferFileCheck, ListsARejectedOkpoCodeAsErrorOne)

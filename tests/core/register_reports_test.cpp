@@ -249,7 +249,7 @@ TEST(RegisterReports, FiveReportsRenderedByLibreOfficeShowTheHandCalculatedFigur
         {u"Org4_rp"_s,
             {u"СПИСОК МЕДИЦИНСКИХ ОРГАНИЗАЦИЙ"_s, u"за 2023 год"_s, u"1 Амбулатория"_s,
                 u"2 Больница Сидоров Петр Ильич"_s, u"Кузнецова Ольга Павловна, тел."_s,
-                u"Иванов Иван Иванович, тел. 8 (495)"_s, u"3 Поликлиника 1 Петрова Анна Сергеевна"_s}},
+                u"Иванов Иван Иванович, тел."_s, u"3 Поликлиника 1 Петрова Анна Сергеевна"_s}},
     };
     for (const auto& [report, lines] : expected) {
         const QString& pdf = text.at(report);

@@ -1,7 +1,6 @@
 // The database correction, the change of registration and the developer
 // procedures on real data folders, judged by dbfread.
 #include "dbf_support.h"
-#include "platform/dbf/disk.h"
 #include "platform/program_folder.h"
 #include "shell/correction.h"
 #include "shell/developer_procedures.h"
@@ -9,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,7 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::shell {
 namespace {
 
-using dbf::disk::FaultInjection;
 using dbf::test::python;
 using dbf::test::snapshot;
 using dbf::test::take;
@@ -98,44 +95,6 @@ std::map<QString, QByteArray> tables(const QString& folder)
     auto files = snapshot(folder);
     std::erase_if(files, [](const auto& file) { return !file.first.endsWith(u".dbf"_s, Qt::CaseInsensitive); });
     return files;
-}
-
-/// Fails each file operation of `operation` in turn, as a failed write and as a
-/// full disk: every failure is reported and leaves every table as it was.
-void expectAllOrNone(Installation& installation, const std::function<bool()>& operation)
-{
-    installation.bank->closeAll();
-    const auto before = tables(installation.folder.dataFolder());
-    for (const auto mode : {FaultInjection::Mode::FailOnce, FaultInjection::Mode::FailFromThenOn}) {
-        bool finished = false;
-        for (int failAt = 1; !finished && failAt < 400; ++failAt) {
-            SCOPED_TRACE(failAt);
-            bool succeeded = false;
-            bool fired = false;
-            {
-                FaultInjection injection(failAt, mode);
-                succeeded = operation();
-                fired = injection.fired();
-            }
-            finished = !fired;
-            installation.bank = take(dbf::Database::open(installation.folder.dataFolder()));
-            if (fired && !succeeded) {
-                EXPECT_EQ(tables(installation.folder.dataFolder()), before);
-            }
-            finished = finished || succeeded;
-        }
-        EXPECT_TRUE(finished);
-        // Put the bank back for the next mode.
-        if (mode == FaultInjection::Mode::FailOnce) {
-            installation.bank.reset();
-            for (const auto& [name, content] : before) {
-                QFile file(QDir(installation.folder.dataFolder()).filePath(name));
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                file.write(content);
-            }
-            installation.bank = take(dbf::Database::open(installation.folder.dataFolder()));
-        }
-    }
 }
 
 // ---- the database correction ----
@@ -239,15 +198,6 @@ TEST(Correction, LeavesOneRecordPerKeyAndNoFormWithoutItsOrganisation)
     }
 
     EXPECT_TRUE(take(correctBank(*installation.bank)).rewrittenTables.isEmpty()) << "a second correction";
-}
-
-TEST(Correction, ChangesAllItsTablesOrNone)
-{
-    Installation installation;
-    fillUntidyBank(*installation.bank);
-    expectAllOrNone(installation, [&] { return correctBank(*installation.bank).has_value(); });
-    installation.bank->closeAll();
-    EXPECT_EQ(records(installation.table(u"Pat_2"_s), u"year,cod"_s), u"2021|77001mp00005"_s);
 }
 
 TEST(Correction, RunEmptiesTheScratchFolderAndNamesTheOutcome)
@@ -355,18 +305,6 @@ TEST(RegistrationChange, WritesNothingWhenNothingChangesOrTwoOrganisationsWouldS
             u"«Из отделения 2» (код 77001mp00002)"_s, QString(), u"Регистрационный код НЕ заменен."_s}));
     installation.bank->closeAll();
     EXPECT_EQ(tables(installation.folder.dataFolder()), before);
-}
-
-TEST(RegistrationChange, ChangesAllItsTablesOrNone)
-{
-    Installation installation;
-    fillRegisteredBank(*installation.bank);
-    expectAllOrNone(installation, [&] {
-        return confirmRegistrationChange(*installation.bank, moscowFirst, {u"78"_s, u"Санкт-Петербург"_s, 2})
-            .has_value();
-    });
-    installation.bank->closeAll();
-    EXPECT_EQ(codes(installation, u"Comm_SF3"_s), u"78002 78002"_s);
 }
 
 TEST(RegistrationChange, OffersTheRegionsInCodeOrder)

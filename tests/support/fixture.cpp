@@ -8,6 +8,17 @@ namespace voskel::test {
 
 TempFolder::TempFolder() = default;
 
+TempFolder::TempFolder(const QString& parent)
+    : dir_(QDir(parent).filePath(QStringLiteral("voskel-XXXXXX")))
+{
+}
+
+QString memoryBackedFolder()
+{
+    const QString shared = QStringLiteral("/dev/shm");
+    return QFileInfo(shared).isDir() && QFileInfo(shared).isWritable() ? shared : QDir::tempPath();
+}
+
 QString TempFolder::file(const QString& relative) const
 {
     const QString full = dir_.filePath(relative);

@@ -12,6 +12,8 @@ class TempFolder
 {
 public:
     TempFolder();
+    /// One made inside `parent` rather than in the system's temporary folder.
+    explicit TempFolder(const QString& parent);
     [[nodiscard]] QString path() const { return dir_.path(); }
     /// The full path of `relative` inside the folder, its parent folders made.
     [[nodiscard]] QString file(const QString& relative) const;
@@ -19,6 +21,10 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+/// A folder kept in memory where the system has one, else the temporary
+/// folder: for tests that write much and whose flushes need not reach a disk.
+QString memoryBackedFolder();
 
 /// What an outside program printed and how it ended.
 struct ProcessOutput

@@ -179,6 +179,10 @@ TEST(EntryForm, ATakenNameOrCodeOrAnotherYearKeepsTheEntryShut)
         form.button(u"2022"_s)->click();
         EXPECT_FALSE(enter->isEnabled()) << "a code tested for 2021 is not entered in 2022";
         EXPECT_EQ(form.codeResult()->text(), QString());
+        EXPECT_FALSE(form.codeTest()->isEnabled()) << "a short name found free in 2021 is tested again for 2022";
+        EXPECT_EQ(form.nameResult()->text(), QString());
+        form.nameTest()->click();
+        EXPECT_TRUE(form.codeTest()->isEnabled());
         form.button(u"О т м е н а"_s)->click();
     })});
     EXPECT_FALSE(register_::enterNewOrganisation(installation.workspace));
@@ -252,9 +256,14 @@ TEST(CopyForm, CopiesTheCardIntoTheOtherYearAndMayCopyAgain)
         form.button(u"2022"_s)->click();
         form.nameTest()->click();
         expectResult(form.nameResult(), u"Такая организация ЕСТЬ в базе данных (БД)!!!"_s, red);
+        CodeForm::retype(form.shortName(), u"Клиника  2"_s);
+        form.nameTest()->click();
         QTest::keyClick(&window, Qt::Key_Escape);
     })});
-    EXPECT_TRUE(register_::copyOrganisation(installation.workspace, u"2021"_s, u"77001mp00003"_s));
+    const register_::CopyOutcome outcome
+        = register_::copyOrganisation(installation.workspace, u"2021"_s, u"77001mp00003"_s);
+    EXPECT_TRUE(outcome.copied);
+    EXPECT_EQ(outcome.shortName, u"Клиника 2"_s) << "the list looks for the name as the window left it";
     // Made anew from the installation's department 3 and organisation number 1.
     EXPECT_TRUE(take(register_::isCodeRegistered(*installation.bank, u"2022"_s, u"770Mpmp00003"_s)));
     EXPECT_EQ(installation.generalData(u"2022"_s, u"770Mpmp00003"_s, "chief"), u"Иванов Иван Иванович"_s);
@@ -284,7 +293,7 @@ TEST(CopyForm, RefusesTheCopyOfABlankShortName)
         ui::expectNotice({register_::blankShortNameMessage()}),
     });
     installation.context.gnYearW = u"2019"_s;
-    EXPECT_FALSE(register_::copyOrganisation(installation.workspace, u"2019"_s, u"77001mp00003"_s));
+    EXPECT_FALSE(register_::copyOrganisation(installation.workspace, u"2019"_s, u"77001mp00003"_s).copied);
     EXPECT_FALSE(take(register_::isCodeRegistered(*installation.bank, u"2021"_s, u"77001mp00003"_s)));
 }
 

@@ -3,8 +3,10 @@
 
 #include "shell/windows/password_windows.h"
 #include "ui/password_window.h"
+#include "ui/wait_window.h"
 #include "windows/dialogue.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
 
@@ -66,4 +68,20 @@ TEST(PasswordWindow, EachWindowStartsEmpty)
     });
     EXPECT_EQ(shell::askAdministratorPassword(), u"first"_s);
     EXPECT_EQ(shell::askAdministratorPassword(), QString());
+}
+
+TEST(PasswordWindow, NarrowWindowsAreWideEnoughForTheirWholeCaption)
+{
+    ui::PasswordWindow login(u"Ввод пароля для входа в программу"_s, u"Введите текущий пароль"_s);
+    ui::WaitWindow check(u"Проверка целостности информации в программе VOSKEL"_s, u"Пожалуйста,   подождите!"_s);
+    for (QDialog* window : std::initializer_list<QDialog*> {&login, &check}) {
+        window->show();
+        QFont titleFont = window->font();
+        titleFont.setBold(true);
+        const QFontMetrics title(titleFont);
+        // Besides the caption the title bar holds the window menu and three boxes.
+        EXPECT_GE(window->width(), title.horizontalAdvance(window->windowTitle()) + title.height() * 4)
+            << window->windowTitle().toStdString();
+        window->hide();
+    }
 }

@@ -2,6 +2,7 @@
 // archive status with its questions, the card, and the gate before the hub
 // with the offer to consolidate; the context it gives back.
 
+#include "region/region_hub.h"
 #include "region/region_year.h"
 #include "region/windows/region_menu_window.h"
 #include "shell/year_list.h"
@@ -232,4 +233,21 @@ TEST(RegionMenu, AConsolidationThatFailsIsToldAndNoHubFollows)
     region::showRegionMenu(bank.workspace, actions);
     EXPECT_EQ(hubsOpened, 0);
     EXPECT_FALSE(take(region::hasGeneralisedForm(*bank.bank, tables::FormOwner::region(u"2015"_s, u"77005"_s))));
+}
+
+TEST(RegionMenu, ShowsTheWholeNameOfARegionAsLongAsItsField)
+{
+    RegionBank bank;
+    const QString longName = u"Ханты-Мансийский автономный округ - Югра Тюменской области Ж"_s;
+    ASSERT_EQ(longName.size(), 60);
+    bank.context.name_ter = longName;
+    test::Dialogue dialogue({onMenu([&longName](QDialog& menu) {
+        QLineEdit* region = test::control<QLineEdit>(menu, u"Субъект РФ"_s);
+        EXPECT_EQ(region->text(), longName);
+        // The right edge of the box lies past the end of the name shown from its start.
+        region->setCursorPosition(0);
+        const QPoint rightEdge(region->width() - 1, region->height() / 2);
+        EXPECT_EQ(region->cursorPositionAt(rightEdge), longName.size());
+    })});
+    region::showRegionMenu(bank.workspace, {});
 }

@@ -158,6 +158,32 @@ TEST(SettingsWindow, EntriesTakeEightCharactersAndLeaveByTab)
     EXPECT_EQ(screen.second()->text(), u"12345678"_s);
 }
 
+TEST(SettingsWindow, TabFromTheRepeatChecksItAndGoesToTheStoreButton)
+{
+    FakeSettings settings;
+    SettingsScreen screen(settings);
+    QTest::mouseClick(screen.button(u"Пароль"_s), Qt::LeftButton);
+    test::type(screen.first(), u"abc"_s);
+    QTest::keyClick(screen.first(), Qt::Key_Tab);
+    test::type(screen.second(), u"abc"_s);
+    QTest::keyClick(screen.second(), Qt::Key_Tab);
+    ASSERT_TRUE(screen.button(u"Ввод пароля"_s)->isVisible());
+    EXPECT_TRUE(screen.button(u"Ввод пароля"_s)->hasFocus());
+    QTest::keyClick(screen.button(u"Ввод пароля"_s), Qt::Key_Return);
+    EXPECT_EQ(settings.login, u"abc"_s);
+
+    QTest::mouseClick(screen.button(u"Пароль"_s), Qt::LeftButton);
+    test::type(screen.first(), u"abc"_s);
+    QTest::keyClick(screen.first(), Qt::Key_Tab);
+    test::type(screen.second(), u"abd"_s);
+    {
+        test::Dialogue dialogue({ui::expectNotice({u"Нет совпадения!"_s})});
+        QTest::keyClick(screen.second(), Qt::Key_Tab);
+    }
+    EXPECT_TRUE(screen.second()->hasFocus());
+    EXPECT_EQ(settings.login, u"abc"_s);
+}
+
 TEST(SettingsWindow, CancelGoesBackToIdleWithoutCheckingTheRepeat)
 {
     FakeSettings settings;

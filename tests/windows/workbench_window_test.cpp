@@ -7,6 +7,7 @@
 #include "windows/form_windows.h"
 #include "workbench/windows/workbench_window.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -264,6 +265,40 @@ TEST(Workbench, DoseReferenceShowsSharesAndMeansOfTheStoredTotals)
             EXPECT_EQ(test::columnTexts(*figures, 5), (QStringList {u"1.250"_s, {}, {}, u"3.750"_s}));
             test::button(window, test::exitCaption)->click();
         }),
+    });
+    workbench::openWorkbench(bank.workspace);
+}
+
+TEST(Workbench, EveryWindowShowsTheWholeHeaderLineOfTheLongestName)
+{
+    test::Installation bank;
+    bank.choose(u"2022"_s, true);
+    const QString longest = QString(60, u'Ш');
+    bank.context.sh_name = longest + u" "_s;
+    bank.context.name_W1 = longest + u"      2022 год"_s;
+    const auto expectWhole = [](QDialog& window, const QString& expected) {
+        test::waitActive(window);
+        const auto* header = test::control<QLineEdit>(window, u"Организация и год"_s);
+        EXPECT_EQ(header->text(), expected) << window.windowTitle().toStdString();
+        EXPECT_GE(header->contentsRect().width(), header->fontMetrics().horizontalAdvance(expected))
+            << window.windowTitle().toStdString();
+    };
+    const auto leaveWhole = [&](const QString& expected) {
+        return ui::expectWindow([&, expected](QDialog& window) {
+            expectWhole(window, expected);
+            test::button(window, test::exitCaption)->click();
+        });
+    };
+    test::Dialogue dialogue({
+        onWorkbench([&](QDialog& window) {
+            expectWhole(window, bank.context.name_W1);
+            press(window, u"&П  а  ц  и  е  н  т  ы"_s);
+            press(window, u"&Справка"_s);
+            press(window, u"&Таблица в РГ-паспорте"_s);
+        }),
+        leaveWhole(longest + u" 2022 год"_s),
+        leaveWhole(bank.context.name_W1),
+        leaveWhole(bank.context.name_W1),
     });
     workbench::openWorkbench(bank.workspace);
 }

@@ -91,6 +91,7 @@ public:
             QLineEdit* region = ui::shownValue(workspace_.context.name_ter, u"Регион"_s);
             paintAsShown(*region, counterText);
             region->setAlignment(Qt::AlignCenter);
+            region->setMinimumWidth(region->fontMetrics().horizontalAdvance(region->text()) + 16);
             layout->addWidget(region);
         }
         // One grid, so that every counter stands in one column: the checks of a
@@ -128,6 +129,7 @@ public:
         bottom->addWidget(exit);
         layout->addLayout(bottom);
 
+        setMinimumWidth(titleBarWidth());
         enableButtons();
         for (Check check : allChecks) {
             if (buttons_[check]->isEnabled()) {

@@ -128,6 +128,7 @@ public:
         layout->addLayout(sender);
         layout->addWidget(pages, 1);
         layout->addLayout(bottom);
+        setMinimumWidth(titleBarWidth());
         search->setFocus();
     }
 

@@ -1,8 +1,9 @@
 #include "exchange/windows/input_menu_window.h"
 
 #include "exchange/windows/file_test_window.h"
-#include "exchange/windows/organisation_input_window.h"
+#include "exchange/windows/please_wait.h"
 #include "exchange/windows/transfer_file_window.h"
+#include "exchange/windows/transfer_receipt.h"
 #include "platform/program_folder.h"
 #include "shell/workspace.h"
 #include "ui/message_box.h"
@@ -81,6 +82,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(rules);
         layout->addLayout(buttons);
+        setMinimumWidth(titleBarWidth());
         test->setFocus();
     }
 
@@ -123,7 +125,7 @@ std::optional<TransferFile> openChosenTransferFile(Workspace& workspace)
         return std::nullopt;
     }
     {
-        auto file = openTransferFile(workspace, path);
+        auto file = whilePleaseWait(u"Чтение файла передачи"_s, [&] { return openTransferFile(workspace, path); });
         if (file && !file->isForeign()) {
             return std::move(*file);
         }

@@ -1,6 +1,7 @@
 #include "exchange/windows/transfer_file_window.h"
 
 #include "exchange/transfer_writers.h"
+#include "exchange/windows/please_wait.h"
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
 #include "ui/widgets.h"
@@ -14,6 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::exchange {
 
 namespace {
+
+const QString creatingCaption = u"Создание файла передачи"_s;
 
 /// Tells the outcome of a writer: the file written, named by its full path, or why none was.
 void tellWritten(const Result<QString>& written)
@@ -29,12 +32,12 @@ void tellWritten(const Result<QString>& written)
 
 void writeOrganisationTransferFile(Workspace& workspace)
 {
-    tellWritten(writeOrganisationFile(workspace));
+    tellWritten(whilePleaseWait(creatingCaption, [&workspace] { return writeOrganisationFile(workspace); }));
 }
 
 void writeRegionTransferFile(Workspace& workspace)
 {
-    tellWritten(writeRegionFile(workspace));
+    tellWritten(whilePleaseWait(creatingCaption, [&workspace] { return writeRegionFile(workspace); }));
 }
 
 void showForeignFileNotice()

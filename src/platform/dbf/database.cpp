@@ -288,7 +288,14 @@ Result<> Transaction::commit()
         return ok();
     }
 
-    std::vector<Table*> released = written;
+    // A table whose files keep their sizes stays mapped: the mapping shows
+    // the writes, and the next read needs no fresh mapping of the whole file.
+    std::vector<Table*> released;
+    for (Table* table : written) {
+        if (isReplacing(database.replacements, table) || !TableAccess::of(*table).keepsItsSize()) {
+            released.push_back(table);
+        }
+    }
     for (const auto& [target, replacement] : database.replacements) {
         released.push_back(replacement);
     }
@@ -319,6 +326,11 @@ Result<> Transaction::commit()
     Result<> reread = ok();
     for (Table* table : written) {
         Table::State& state = TableAccess::of(*table);
+        if (std::find(released.begin(), released.end(), table) == released.end()) {
+            // Its orders followed every change and hold as they are.
+            state.settle();
+            continue;
+        }
         if (auto loaded = state.reload(); !loaded && reread) {
             reread = loaded;
         }

@@ -1,7 +1,9 @@
 #include "platform/dbf/disk.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdlib>
+#include <filesystem>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -114,6 +116,21 @@ Result<> remove(const QString& path)
     QFile file(path);
     if (!file.remove()) {
         return fail(u"Не удалось удалить файл %1: %2"_s.arg(native(path), file.errorString()));
+    }
+    return ok();
+}
+
+Result<> rename(const QString& from, const QString& to)
+{
+    if (injectedFailure()) {
+        return injectedError(u"Не удалось переименовать"_s, from);
+    }
+    std::error_code error;
+    std::filesystem::rename(
+        QFileInfo(from).filesystemAbsoluteFilePath(), QFileInfo(to).filesystemAbsoluteFilePath(), error);
+    if (error) {
+        return fail(u"Не удалось переименовать %1 в %2: %3"_s.arg(
+            native(from), native(to), QString::fromStdString(error.message())));
     }
     return ok();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Every change the table layer makes to files on disk: writes, flushes, size
-// changes and deletions, in one place, so that a
-// test can make the N-th of them fail or stop the process there.
+// Every change the program makes to the bank's files on disk: writes, flushes,
+// size changes, deletions and renames, in one place, so that a test can make
+// the N-th of them fail or stop the process there.
 
 #include "platform/result.h"
 
@@ -20,6 +20,8 @@ namespace voskel::dbf::disk {
 /// Cuts or extends the file to `size` bytes.
 [[nodiscard]] Result<> resize(QFile& file, qint64 size);
 [[nodiscard]] Result<> remove(const QString& path);
+/// Puts the file or folder `from` in the place of `to` in one step, replacing a file there.
+[[nodiscard]] Result<> rename(const QString& from, const QString& to);
 /// Makes the folder's list of files (made, removed) durable.
 [[nodiscard]] Result<> flushFolder(const QString& folder);
 

@@ -102,7 +102,11 @@ struct Index::State final : RecordWatcher
                 order.push_back(record);
             }
         }
-        std::sort(order.begin(), order.end(), [this](Rec a, Rec b) { return before(a, b); });
+        // A bank's records mostly stand in key order already, as they were entered.
+        const auto inOrder = [this](Rec a, Rec b) { return before(a, b); };
+        if (!std::is_sorted(order.begin(), order.end(), inOrder)) {
+            std::sort(order.begin(), order.end(), inOrder);
+        }
     }
 
     /// Whether a loaded order is exactly the live records in key order.
@@ -258,9 +262,9 @@ Rec Index::record(int position) const
     return state_->order[static_cast<std::size_t>(position)];
 }
 
-QByteArray Index::key(int position) const
+QByteArrayView Index::key(int position) const
 {
-    return QByteArray(state_->keyOf(record(position)), state_->keyLength);
+    return {state_->keyOf(record(position)), state_->keyLength};
 }
 
 std::optional<int> Index::seek(QByteArrayView prefix) const

@@ -33,8 +33,9 @@ public:
     [[nodiscard]] int size() const;
     /// The record at a position of the order, 0-based.
     [[nodiscard]] Rec record(int position) const;
-    /// The key of the record at a position, in code page 1251.
-    [[nodiscard]] QByteArray key(int position) const;
+    /// The key of the record at a position, in code page 1251; it stands
+    /// until the table changes.
+    [[nodiscard]] QByteArrayView key(int position) const;
     /// As dBASE seeks: the first position whose key begins with `prefix`
     /// (compared up to the end of the prefix); nothing when none does.
     [[nodiscard]] std::optional<int> seek(QByteArrayView prefix) const;

@@ -1,4 +1,5 @@
 #include "platform/dbf/code_page.h"
+#include "platform/dbf/keyed_order.h"
 #include "platform/dbf/table_state.h"
 
 #include <QDir>
@@ -379,7 +380,10 @@ void Table::State::forgetWatchers()
         watcher->tableClosed();
     }
     watchers.clear();
+    keptOrders.clear();
 }
+
+Table::State::~State() = default;
 
 QByteArray Table::State::blankRecord() const
 {
@@ -423,6 +427,19 @@ void Table::State::release()
         memo->file.close();
         memo->map = nullptr;
     }
+}
+
+bool Table::State::keepsItsSize() const
+{
+    return !created && count == committedCount && (!memo || memo->appended.isEmpty()) && map != nullptr;
+}
+
+void Table::State::settle()
+{
+    changed.clear();
+    header = QByteArray(reinterpret_cast<const char*>(map), headerLength);
+    committedCount = littleEndian(header.constData() + 4, 4);
+    count = committedCount;
 }
 
 Result<> Table::State::reload()
@@ -854,6 +871,21 @@ Result<> Table::zap()
     state_->count = 0;
     state_->tellReset();
     return ok();
+}
+
+Result<std::optional<Rec>> Table::findByKey(const QList<QByteArray>& keyFields, const QStringList& values)
+{
+    auto kept = std::find_if(state_->keptOrders.begin(), state_->keptOrders.end(),
+        [&](const auto& entry) { return entry.first == keyFields; });
+    if (kept == state_->keptOrders.end()) {
+        auto order = KeyedOrder::build(*this, keyFields);
+        if (!order) {
+            return failure(order);
+        }
+        state_->keptOrders.emplace_back(keyFields, std::make_unique<KeyedOrder>(std::move(*order)));
+        kept = std::prev(state_->keptOrders.end());
+    }
+    return kept->second->find(values);
 }
 
 Result<> Table::pack()

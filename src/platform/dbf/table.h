@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -90,6 +91,13 @@ public:
     [[nodiscard]] Result<> zap();
     /// Removes the records marked deleted; with none marked it writes nothing.
     [[nodiscard]] Result<> pack();
+
+    /// The first record, not marked deleted, whose key fields hold exactly
+    /// `values` (each padded to its field's width). It is found through an
+    /// order over those fields that the table keeps while it is open and that
+    /// follows every change, so only the first search reads the whole table.
+    /// A missing field is a failure that names it.
+    [[nodiscard]] Result<std::optional<Rec>> findByKey(const QList<QByteArray>& keyFields, const QStringList& values);
 
     struct State;
 

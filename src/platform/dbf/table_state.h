@@ -13,6 +13,8 @@
 namespace voskel::dbf {
 
 /// Told of every change to a table's records, so that an order keeps up.
+class KeyedOrder;
+
 class RecordWatcher
 {
 public:
@@ -58,6 +60,10 @@ struct Table::State
     std::unordered_map<Rec, QByteArray> changed;
     std::unique_ptr<MemoFile> memo;
     std::vector<RecordWatcher*> watchers;
+    /// The orders findByKey keeps, by their key fields; they watch the table.
+    std::vector<std::pair<QList<QByteArray>, std::unique_ptr<KeyedOrder>>> keptOrders;
+
+    ~State();
 
     [[nodiscard]] bool hasChanges() const;
     [[nodiscard]] const char* record(Rec record) const;
@@ -72,6 +78,13 @@ struct Table::State
     /// The memo text of a block; empty for block 0.
     [[nodiscard]] QByteArray memoBytes(quint32 block) const;
 
+    /// Whether the transaction's changes leave the files of the table their
+    /// sizes: then its mapping stays valid through the commit and shows what
+    /// was written, and a commit costs what it changed, not the table's size.
+    [[nodiscard]] bool keepsItsSize() const;
+    /// After a commit that kept the sizes: the changes are in the file, which
+    /// the mapping already shows; only the header is read again.
+    void settle();
     /// Drops the changes of the transaction and reads the file again.
     [[nodiscard]] Result<> reload();
     /// Closes the file so that it can be written, cut or deleted.

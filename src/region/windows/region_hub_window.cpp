@@ -4,6 +4,7 @@
 #include "exchange/windows/transfer_file_window.h"
 #include "region/region_hub.h"
 #include "region/region_year.h"
+#include "region/windows/region_name_box.h"
 #include "shell/context.h"
 #include "shell/workspace.h"
 #include "ui/message_box.h"
@@ -61,9 +62,7 @@ RegionHubWindow::RegionHubWindow(Workspace& workspace)
     , region_(contextRegionYear(workspace.context))
     , stepTexts_(workbench::regionStepTexts(region_.year))
 {
-    QLineEdit* regionName = ui::shownValue(workspace.context.name_ter, u"Субъект РФ"_s);
-    regionName->setEnabled(false);
-    regionName->setMinimumWidth(regionName->fontMetrics().averageCharWidth() * 60);
+    QLineEdit* regionName = regionNameBox(workspace.context.name_ter);
     QLineEdit* year = ui::shownValue(region_.year, u"Отчетный год"_s);
     year->setEnabled(false);
     year->setMaximumWidth(year->fontMetrics().averageCharWidth() * 8);
@@ -150,7 +149,7 @@ void RegionHubWindow::showReference()
         return;
     }
     if (!*reference) {
-        ui::SayOk(noGeneralisedFormMessage(region_.year));
+        ui::SayOk(workbench::noFormDataMessage(region_));
         return;
     }
     workbench::showDoseReference(workspace_, region_, **reference);
@@ -179,7 +178,7 @@ void RegionHubWindow::openChecks()
     }
     switch (*entry) {
     case ChecksEntry::NoGeneralisedForm:
-        ui::SayOk(noGeneralisedFormMessage(region_.year));
+        ui::SayOk(workbench::noFormDataMessage(region_));
         return;
     case ChecksEntry::CorrectionFirst:
         ui::SayOk(correctionFirstMessage());

@@ -2,6 +2,7 @@
 
 #include "region/consolidation.h"
 #include "region/region_year.h"
+#include "region/windows/region_name_box.h"
 #include "register/windows/card_window.h"
 #include "shell/context.h"
 #include "shell/workspace.h"
@@ -91,9 +92,7 @@ RegionMenuWindow::RegionMenuWindow(Workspace& workspace, const RegionActions& ac
     , status_(ui::shownValue(QString(), u"Статус информации"_s))
 {
     const Context& context = workspace_.context;
-    QLineEdit* region = ui::shownValue(context.name_ter, u"Субъект РФ"_s);
-    region->setEnabled(false);
-    region->setMinimumWidth(region->fontMetrics().averageCharWidth() * 60);
+    QLineEdit* region = regionNameBox(context.name_ter);
 
     years_->addItems(years);
     if (years_->findText(context.gnYearW) < 0) {
@@ -196,16 +195,13 @@ void RegionMenuWindow::openGeneralisedForm()
     HiddenMeanwhile hidden(*this);
     switch (hubEntryFor(workspace_.context.glYearE, workspace_.context.LcorInf)) {
     case HubEntry::CorrectionFirst:
-        ui::SayOk(
-            {u"Необходимо провести \"Коррекцию информации в БД\"!"_s, QString(), u"Позиция <Сервис> в Главном меню"_s});
+        ui::SayOk(correctionFirstMessage());
         return;
     case HubEntry::OfferConsolidation:
         consolidateAndOpenHub();
         return;
     case HubEntry::OpenHub:
-        if (actions_.openHub) {
-            actions_.openHub(workspace_);
-        }
+        actions_.openHub(workspace_);
         return;
     }
 }
@@ -222,9 +218,7 @@ void RegionMenuWindow::consolidateAndOpenHub()
             return;
         }
     }
-    if (actions_.openHub) {
-        actions_.openHub(workspace_);
-    }
+    actions_.openHub(workspace_);
 }
 
 void RegionMenuWindow::openResponsibleOrganisation()

@@ -11,12 +11,11 @@ struct Workspace;
 
 namespace voskel::region {
 
-/// What the region menu hands on to the screens of other engineers' parts.
+/// The screens the region menu opens that are handed in by its caller.
 struct RegionActions
 {
     /// Br_SbQ71, the hub of the generalised form of the region-year that the
-    /// context holds (gnYearW, gcCodPr, glYearE). While it is empty the
-    /// menu's button runs its gate and consolidation and opens no hub.
+    /// context holds (gnYearW, gcCodPr, glYearE).
     std::function<void(Workspace&)> openHub;
 };
 

@@ -154,6 +154,8 @@ public:
 
     /// The organisation-year the entry or the copy registered last.
     [[nodiscard]] const std::optional<NewOrganisationYear>& registered() const { return registered_; }
+    /// The short name as the window leaves it: the source's until the box is left.
+    [[nodiscard]] const QString& shortName() const { return shortName_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -212,6 +214,7 @@ CodeFormWindow::CodeFormWindow(Workspace& workspace, const CodeForm& form, int d
     , form_(form)
     , source_(source)
     , years_(offeredYears(workspace.context.gnCurrYear))
+    , shortName_(source.shortName)
     , departmentSpinner_(new shell::DepartmentSpinner)
     , organisationSpinner_(new OrganisationNumberSpinner)
     , codeTestButton_(ui::pushButton(u"Проверка на повтор кода регистрации"_s))
@@ -498,6 +501,10 @@ void CodeFormWindow::chooseYear(const QString& year)
     if (form_.kind == CodeFormKind::Copy) {
         shortNameTestButton_->setEnabled(true);
     }
+    // A short name found free in another year says nothing of this one.
+    shortNameResult_->clear();
+    codeTestButton_->setEnabled(false);
+    organisationSpinner_->setEnabled(false);
     forgetCodeTest();
     shortNameBox_->setFocus();
 }
@@ -653,17 +660,17 @@ bool enterNewOrganisation(Workspace& workspace)
     return true;
 }
 
-bool copyOrganisation(Workspace& workspace, const QString& year, const QString& cod)
+CopyOutcome copyOrganisation(Workspace& workspace, const QString& year, const QString& cod)
 {
     auto department = installationDepartment(workspace.bank);
     auto shortName = registeredShortName(workspace.bank, year, cod);
     if (!department || !shortName) {
         tellFailure(u"Копирование информации невозможно."_s, !department ? department.error() : shortName.error());
-        return false;
+        return {false, shortName.value_or(QString())};
     }
     CodeFormWindow window(workspace, copyForm, *department, {year, cod, *shortName});
     ui::runModal(window);
-    return window.registered().has_value();
+    return {window.registered().has_value(), window.shortName()};
 }
 
 void replaceCode(Workspace& workspace, const QString& year, const QString& cod)

@@ -22,10 +22,16 @@ struct NewOrganisationYear;
 /// on which the list of organisations is to open.
 bool enterNewOrganisation(Workspace& workspace);
 
+/// What the copy window leaves behind.
+struct CopyOutcome
+{
+    bool copied = false;  ///< copied at least once
+    QString shortName;  ///< c_sN: the short name as the window left it
+};
+
 /// Copy_3, from the list: registers the organisation-year `year` + `cod` in
-/// last year or this year under a new code, with its general data. True when
-/// it was copied at least once.
-bool copyOrganisation(Workspace& workspace, const QString& year, const QString& cod);
+/// last year or this year under a new code, with its general data.
+CopyOutcome copyOrganisation(Workspace& workspace, const QString& year, const QString& cod);
 
 /// Reg_oQ7, from the list: gives the organisation-year `year` + `cod` a new
 /// registration code in the register and the form tables.

@@ -1,9 +1,8 @@
 #include "register/windows/organisation_list_window.h"
 
 #include "platform/dbf/database.h"
-#include "platform/program_folder.h"
-#include "platform/report/report_library.h"
 #include "register/deletion.h"
+#include "register/register_reports.h"
 #include "register/windows/card_window.h"
 #include "register/windows/code_form_window.h"
 #include "register/windows/report_menu_window.h"
@@ -17,7 +16,6 @@
 #include "ui/widgets.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -394,10 +392,10 @@ void OrganisationListWindow::copy()
     const QString year = list_.year();
     const OrganisationRow source = chosen();
     beginOperation();
-    (void)copyOrganisation(workspace_, year, source.code);
+    const CopyOutcome outcome = copyOrganisation(workspace_, year, source.code);
     workspace_.context.gnYearW = year;
     list_.showYear(year);
-    goTo(list_.firstRowBeginningWith(year + source.shortName.leftJustified(list_.longestName())).value_or(0));
+    goTo(list_.firstRowBeginningWith(year + outcome.shortName.leftJustified(list_.longestName())).value_or(0));
 }
 
 void OrganisationListWindow::toggleArchive()
@@ -503,8 +501,7 @@ void OrganisationListWindow::writeTransferFile()
         if (const Result<> header = writeReportHeader(workspace_.bank, year, workspace_.context.name_ter); !header) {
             tellFailure(u"Список ошибок НЕ создан!"_s, header.error());
         } else {
-            ui::showReport(
-                report::Runr(QDir(workspace_.folder.dataFolder()).filePath(u"comm_err.sab"_s), report::WriteReport));
+            ui::showReport(printRegisterReport(workspace_.bank, u"comm_err"_s));
         }
     }
     list_.refresh();
@@ -565,9 +562,7 @@ void showOrganisationList(Workspace& workspace, const ListActions& actions)
             tellFailure(u"Список организаций НЕ открыт!"_s, years.error());
             return;
         }
-        if (!years->isEmpty()) {
-            context.gnYearW = years->at(std::max<qsizetype>(0, years->size() - 2));
-        }
+        context.gnYearW = openingYear(*years, context.gnYearW);
     }
     (*list)->showYear(context.gnYearW);
     {

@@ -132,14 +132,11 @@ DepartmentWindow::DepartmentWindow(const QString& regionCode, const QString& reg
     number->addStretch(1);
     form->addLayout(number, 1, 1);
 
-    auto* confirmRow = new QHBoxLayout;
-    confirmRow->addWidget(ui::plainLabel(u"Введите номер и щелкните по кнопке "_s));
-    confirmRow->addWidget(confirm);
-    confirmRow->addStretch(1);
+    form->addWidget(ui::plainLabel(u"Введите номер и щелкните по кнопке "_s), 2, 0);
+    form->addWidget(confirm, 2, 1, Qt::AlignLeft);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(confirmRow);
     layout->addSpacing(layout->spacing() * 2);
     layout->addWidget(ui::plainLabel(u"Примечания! "_s));
     layout->addWidget(

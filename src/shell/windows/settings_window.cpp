@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,7 @@ SettingsWindow::SettingsWindow(ProgramSettings& settings)
     connect(passwordButton_, &QPushButton::clicked, this, &SettingsWindow::beginNewPassword);
     connect(firstEntry_, &QLineEdit::editingFinished, this, &SettingsWindow::leaveFirstEntry);
     connect(secondEntry_, &QLineEdit::editingFinished, this, &SettingsWindow::leaveSecondEntry);
+    secondEntry_->installEventFilter(this);
     connect(storeButton_, &QPushButton::clicked, this, &SettingsWindow::storeNewPassword);
     connect(removeButton_, &QPushButton::clicked, this, &SettingsWindow::removePassword);
     connect(cancelButton_, &QPushButton::clicked, this, &SettingsWindow::cancelNewPassword);
@@ -116,6 +118,15 @@ void SettingsWindow::done(int result)
     closing_ = false;
 }
 
+bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == secondEntry_ && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        repeatLeftByKey_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    }
+    return Window::eventFilter(watched, event);
+}
+
 void SettingsWindow::beginNewPassword()
 {
     firstEntry_->clear();
@@ -149,9 +160,10 @@ void SettingsWindow::leaveFirstEntry()
 
 void SettingsWindow::leaveSecondEntry()
 {
-    // Leaving for "Отмена" is no repeat to check: the entry is about to be dropped.
-    if (closing_ || checkingRepeat_ || !secondEntry_->isVisible() || !focusStaysHere()
-        || QApplication::focusWidget() == cancelButton_) {
+    // Clicking "Отмена" is no repeat to check: the entry is about to be dropped. Tab
+    // passes over the hidden "Ввод пароля" to "Отмена", and that leaves a repeat to check.
+    const bool leftForCancel = QApplication::focusWidget() == cancelButton_ && !repeatLeftByKey_;
+    if (closing_ || checkingRepeat_ || !secondEntry_->isVisible() || !focusStaysHere() || leftForCancel) {
         return;
     }
     checkingRepeat_ = true;
@@ -159,7 +171,7 @@ void SettingsWindow::leaveSecondEntry()
     secondEntry_->setText(secondEntry_->text().trimmed());
     if (secondEntry_->text() == firstEntry_->text()) {
         storeButton_->show();
-        if (secondEntry_->hasFocus()) {
+        if (secondEntry_->hasFocus() || QApplication::focusWidget() == cancelButton_) {
             storeButton_->setFocus();
         }
     } else {

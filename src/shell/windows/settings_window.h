@@ -22,6 +22,10 @@ public:
 
     void done(int result) override;
 
+protected:
+    /// Notes whether the repeat entry is left by Tab or by a click.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void beginNewPassword();
     void leaveFirstEntry();
@@ -46,6 +50,7 @@ private:
     QPushButton* cancelButton_;
     bool closing_ = false;
     bool checkingRepeat_ = false;
+    bool repeatLeftByKey_ = false;
 };
 
 /// Runs Prog_t.

@@ -1,10 +1,10 @@
 #include "tables/windows/main_table_editor.h"
 
-#include "data/layouts.h"
 #include "platform/dbf/database.h"
 #include "shell/context.h"
 #include "shell/workspace.h"
 #include "tables/derive.h"
+#include "tables/field_shapes.h"
 #include "tables/main_table_records.h"
 #include "tables/mean_dose_print.h"
 #include "tables/mean_doses.h"
@@ -26,9 +26,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,14 +46,6 @@ const QColor rightExaminationsBackground(255, 255, 255);
 const QColor meanDoseBackground(255, 255, 255);
 
 constexpr int meanDoseTextWidth = 8;
-
-/// The width and decimals of a field as this program's layout of the table gives them.
-dbf::Field fieldShape(const QString& table, const QByteArray& field)
-{
-    const data::TableLayout* layout = data::findTable(table);
-    const dbf::Field* shape = layout ? layout->field(field) : nullptr;
-    return shape ? *shape : dbf::Field {field, dbf::FieldType::Numeric, 15, 7};
-}
 
 /// The eight method columns under the page's heading, each with its width and decimals;
 /// the film radiographs are headed "пленочн." on the pages of figures and "пленочные" on
@@ -120,7 +114,7 @@ ui::CellKind gridKind(int row, int column)
 
 ui::GridShape countPageShape(const FormOwner& owner)
 {
-    const dbf::Field count = fieldShape(owner.countTable(), countField(1, 0));
+    const dbf::Field count = shippedFieldShape(owner.countTable(), countField(1, 0));
     QList<ui::GridColumn> columns = methodColumns(u"Количество процедур по видам, ед"_s, count.length, count.decimals);
     const QString allExaminations = u"Общееколичество проведенных исследований, ед."_s;
     columns.append(
@@ -132,7 +126,7 @@ ui::GridShape countPageShape(const FormOwner& owner)
 
 ui::GridShape dosePageShape(const FormOwner& owner)
 {
-    const dbf::Field dose = fieldShape(owner.doseTable(), doseField(1, 0));
+    const dbf::Field dose = shippedFieldShape(owner.doseTable(), doseField(1, 0));
     QList<ui::GridColumn> columns
         = methodColumns(u"Коллективные годовые дозы пациентов по видам процедур, чел-Зв"_s, dose.length, dose.decimals);
     columns.append({{u"Сумм. доза, чел-Зв"_s}, u"11"_s, u"Суммапная коллективная доза, чел-Зв (сумма граф с 3 по 10)"_s,
@@ -225,14 +219,14 @@ MainTableEditor::MainTableEditor(
     doses_->setRowTitle(totalRow - 1, rowEighteenTitle(editable_));
     means_->setRowTitle(totalRow - 1, ui::plainLabel(u"Средние по столбцу"_s));
     counts_->setStore([this](int row, int column, Decimal value) -> Result<> {
-        const Result<> stored = storeCount(workspace_.bank, owner_, kind_, row + 1, column, value);
+        Result<> stored = storeCount(workspace_.bank, owner_, kind_, row + 1, column, value);
         if (stored) {
             table_.setCount(row + 1, column, value);
         }
         return stored;
     });
     doses_->setStore([this](int row, int column, Decimal value) -> Result<> {
-        const Result<> stored = storeDose(workspace_.bank, owner_, kind_, row + 1, column, value);
+        Result<> stored = storeDose(workspace_.bank, owner_, kind_, row + 1, column, value);
         if (stored) {
             table_.setDose(row + 1, column, value);
         }
@@ -281,6 +275,11 @@ MainTableEditor::MainTableEditor(
 
     showCounts();
     showDoses();
+    // The cells grow with the window: it opens nearly as wide as the screen, so that
+    // a region's totals in bold show whole.
+    const QSize room = screen()->availableGeometry().size() * 19 / 20;
+    resize(std::max(minimumSizeHint().width(), std::min(sizeHint().width(), room.width())),
+        std::max(minimumSizeHint().height(), std::min(sizeHint().height(), room.height())));
     if (editable_) {
         counts_->focusFirstCell();
     } else {
@@ -382,11 +381,6 @@ void MainTableEditor::enter(int page)
         printButton_->show();
         exitButton_->setEnabled(true);
         printButton_->setFocus();
-        // However the page was reached, it shows the means of the figures as they now
-        // stand; in an editable year the dose totals are brought up to date first.
-        if (editable_) {
-            deriveDoses();
-        }
         runMeanDoseStep();
         break;
     }
@@ -453,7 +447,13 @@ void MainTableEditor::showChecked(const ProcedureCheck& check)
 
 void MainTableEditor::runMeanDoseStep()
 {
-    meanDoses_ = meanDoseStep(table_, reference_);
+    // However page 3 was reached, it shows the means of the figures as they now stand.
+    Result<MeanDosePage> reached = reachMeanDosePage(workspace_.bank, owner_, kind_, reference_, editable_);
+    if (!reached) {
+        tellFailure(u"Итоги доз не записаны."_s, reached.error());
+        return;
+    }
+    meanDoses_ = *reached;
     for (const QStringList& mismatch : meanDoses_.mismatches) {
         ui::SayOk(mismatch);
     }

@@ -1,9 +1,9 @@
 #include "tables/windows/radionuclide_editor.h"
 
-#include "data/layouts.h"
 #include "platform/dbf/database.h"
 #include "shell/context.h"
 #include "shell/workspace.h"
+#include "tables/field_shapes.h"
 #include "tables/mean_dose_print.h"
 #include "tables/radionuclide_table.h"
 #include "tables/row_titles.h"
@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,13 +44,10 @@ const QColor figureBackground(255, 255, 255);
 constexpr int meanDecimals = 3;
 constexpr int meanTextWidth = 10;
 
-/// The width and decimals of a cell's field as this program's layout of the table gives them.
+/// The width and decimals of a column's cells.
 dbf::Field cellShape(const FormOwner& owner, int column)
 {
-    const data::TableLayout* layout = data::findTable(owner.radionuclideTable());
-    const QByteArray name = radionuclideField(1, column);
-    const dbf::Field* shape = layout ? layout->field(name) : nullptr;
-    return shape ? *shape : dbf::Field {name, dbf::FieldType::Numeric, 15, 7};
+    return shippedFieldShape(owner.radionuclideTable(), radionuclideField(1, column));
 }
 
 const QStringList kindHeadings {u"Функци - ональные"_s, u"Сцинти - графия"_s, u"Прочие"_s};
@@ -65,18 +63,33 @@ QList<ui::GridRow> organRows(bool withHint)
     return rows;
 }
 
-/// The entered cells of a page take input: organ rows of its first three columns.
-ui::GridShape pageShape(const QString& name, QList<ui::GridColumn> columns, bool withHint, bool typeable)
+/// A page whose grid column c shows the form's column `formColumn(c)`; the entered cells take input.
+ui::GridShape pageShape(
+    const QString& name, QList<ui::GridColumn> columns, bool withHint, const std::function<int(int)>& formColumn)
 {
     ui::GridShape shape;
     shape.name = name;
     shape.columns = std::move(columns);
     shape.rows = organRows(withHint);
-    shape.rowNumberHeading = u"   № стро-   ки"_s;
-    shape.kind = [typeable](int row, int column) {
-        return typeable && row < lastOrganRow && column < 3 ? ui::CellKind::Typeable : ui::CellKind::Shown;
+    // The heading of the row numbers breaks where the word does, so that its column stays narrow.
+    shape.rowNumberHeading = u"№ стро-\nки"_s;
+    shape.kind = [formColumn](int row, int column) {
+        const bool entered = formColumn && isEnteredRadionuclideCell(row + 1, formColumn(column));
+        return entered ? ui::CellKind::Typeable : ui::CellKind::Shown;
     };
     return shape;
+}
+
+/// Page 1 shows the counts of kinds 1-4.
+int countPageColumn(int column)
+{
+    return countColumnOfKind(column + 1);
+}
+
+/// Page 2 shows the doses of kinds 1-4, then the mean dose per examination.
+int dosePageColumn(int column)
+{
+    return column < kindCount ? doseColumnOfKind(column + 1) : lastRadionuclideColumn;
 }
 
 ui::GridShape countPageShape(const FormOwner& owner)
@@ -89,7 +102,7 @@ ui::GridShape countPageShape(const FormOwner& owner)
     }
     columns.append({{u"Общее.  количество исследов., ед"_s}, QString::number(countColumnOfKind(kindCount)), {},
         count.length, count.decimals, true});
-    return pageShape(u"Исследования"_s, columns, true, true);
+    return pageShape(u"Исследования"_s, columns, true, countPageColumn);
 }
 
 ui::GridShape dosePageShape(const FormOwner& owner)
@@ -104,7 +117,7 @@ ui::GridShape dosePageShape(const FormOwner& owner)
         dose.decimals, true});
     columns.append({{u"Средняя индивидуал. доза, мЗв"_s}, QString::number(lastRadionuclideColumn), {}, meanTextWidth,
         meanDecimals, true});
-    return pageShape(u"Дозы"_s, columns, false, true);
+    return pageShape(u"Дозы"_s, columns, false, dosePageColumn);
 }
 
 ui::GridShape meanPageShape()
@@ -117,7 +130,7 @@ ui::GridShape meanPageShape()
     }
     columns.append({{heading, u"Средняя доза по строке"_s}, QString::number(doseColumnOfKind(kindCount)), {},
         meanTextWidth, meanDecimals, true});
-    ui::GridShape shape = pageShape(u"Средние дозы"_s, columns, true, false);
+    ui::GridShape shape = pageShape(u"Средние дозы"_s, columns, true, {});
     shape.rows.last().title = u"Средняя доза по столбцу"_s;
     return shape;
 }
@@ -192,16 +205,16 @@ RadionuclideEditor::RadionuclideEditor(Workspace& workspace, FormOwner owner, Ra
     counts_->setRowTitle(radionuclideTotalRow - 1, totalRowTitle(CountPage));
     doses_->setRowTitle(radionuclideTotalRow - 1, totalRowTitle(DosePage));
     counts_->setStore([this](int row, int column, Decimal value) -> Result<> {
-        const int cell = countColumnOfKind(column + 1);
-        const Result<> stored = storeRadionuclideCell(workspace_.bank, owner_, row + 1, cell, value);
+        const int cell = countPageColumn(column);
+        Result<> stored = storeRadionuclideCell(workspace_.bank, owner_, row + 1, cell, value);
         if (stored) {
             table_.setCell(row + 1, cell, value);
         }
         return stored;
     });
     doses_->setStore([this](int row, int column, Decimal value) -> Result<> {
-        const int cell = doseColumnOfKind(column + 1);
-        const Result<> stored = storeRadionuclideCell(workspace_.bank, owner_, row + 1, cell, value);
+        const int cell = dosePageColumn(column);
+        Result<> stored = storeRadionuclideCell(workspace_.bank, owner_, row + 1, cell, value);
         if (stored) {
             table_.setCell(row + 1, cell, value);
         }

@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 #include "ui/window.h"
 #include "workbench/form_print.h"
+#include "workbench/windows/header_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,14 +59,6 @@ ui::GridShape referenceShape()
     return shape;
 }
 
-/// A disabled box that shows a header value.
-QLineEdit* headerBox(const QString& value, const QString& name)
-{
-    QLineEdit* box = ui::shownValue(value, name);
-    box->setEnabled(false);
-    return box;
-}
-
 }  // namespace
 
 void showDoseReference(Workspace& workspace, const tables::FormOwner& owner, const DoseReference& reference)
@@ -77,13 +70,13 @@ void showDoseReference(Workspace& workspace, const tables::FormOwner& owner, con
 
     auto* header = new QHBoxLayout;
     if (owner.isRegion()) {
-        header->addWidget(headerBox(context.name_ter, u"Субъект РФ"_s), 1);
+        header->addWidget(headerLine(context.name_ter, u"Субъект РФ"_s), 1);
         header->addWidget(ui::plainLabel(u"год"_s));
-        QLineEdit* year = headerBox(owner.year, u"год"_s);
+        QLineEdit* year = headerLine(owner.year, u"год"_s);
         year->setMaximumWidth(year->fontMetrics().horizontalAdvance(u"000000"_s) + 16);
         header->addWidget(year);
     } else {
-        header->addWidget(headerBox(context.name_W1, u"Организация и год"_s));
+        header->addWidget(headerLine(context.name_W1, u"Организация и год"_s));
     }
 
     auto* grid = new ui::NumberGrid(referenceShape());

@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 #include "ui/window.h"
 #include "workbench/form_print.h"
+#include "workbench/windows/header_line.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -89,8 +90,7 @@ void showPassportTable(Workspace& workspace, const PassportFigures& figures)
     bold.setBold(true);
     title->setFont(bold);
     title->setAlignment(Qt::AlignCenter);
-    QLineEdit* header = ui::shownValue(workspace.context.name_W1, u"Организация и год"_s);
-    header->setEnabled(false);
+    QLineEdit* header = headerLine(workspace.context.name_W1, u"Организация и год"_s);
 
     auto* grid = new ui::NumberGrid(passportShape(categories));
     const auto show = [grid](int row, Decimal procedures, Decimal dose, Decimal mean, Decimal percent) {

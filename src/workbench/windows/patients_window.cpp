@@ -12,6 +12,7 @@
 #include "workbench/patients_pages.h"
 #include "workbench/patients_table.h"
 #include "workbench/patients_transfer.h"
+#include "workbench/windows/header_line.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -91,10 +92,10 @@ ui::GridShape pageShape(const PatientsPage& page)
             {{procedures, u"сумма"_s}, u"5"_s, {}, countWidth, 0},
             {{examinationsHeading}, u"6"_s, {}, countWidth, 0, true},
         };
-        shape.rowNumberHeading = u"№ строки"_s;
     } else {
         shape.columns = {{{examinationsHeading}, u"3"_s, {}, countWidth, 0}};
     }
+    shape.rowNumberHeading = u"№ строки"_s;
     for (const PatientsLine& line : page.lines) {
         const QString number = line.methodRow > 0
             ? QString::number(mainTableRow(page.method, line.methodRow)).rightJustified(2, u'0')
@@ -193,8 +194,7 @@ PatientsWindow::PatientsWindow(Workspace& workspace, tables::FormOwner organisat
     connect(tabs_, &QTabWidget::currentChanged, this, &PatientsWindow::changePage);
     connect(exitButton_, &QPushButton::clicked, this, &PatientsWindow::exit);
 
-    QLineEdit* subtitle = ui::shownValue(workspace.context.n_form, u"Организация и год"_s);
-    subtitle->setEnabled(false);
+    QLineEdit* subtitle = headerLine(workspace.context.n_form, u"Организация и год"_s);
     methodName_->setEnabled(false);
     auto* header = new QHBoxLayout;
     header->addWidget(subtitle, 2);
@@ -222,7 +222,7 @@ QWidget* PatientsWindow::pageOf(int index)
     grid->setRowTitle(lineCount(index), totalsTitle(index));
     grid->setStore([this, index](int row, int column, Decimal value) -> Result<> {
         const QByteArray field = fieldOf(page(index), row, column);
-        const Result<> stored = storePatientCount(workspace_.bank, organisation_, field, value);
+        Result<> stored = storePatientCount(workspace_.bank, organisation_, field, value);
         if (stored) {
             counts_.setCount(field, value);
         }

@@ -11,6 +11,7 @@
 #include "workbench/form_print.h"
 #include "workbench/passport_figures.h"
 #include "workbench/windows/dose_reference_window.h"
+#include "workbench/windows/header_line.h"
 #include "workbench/windows/passport_window.h"
 #include "workbench/windows/patients_window.h"
 #include "workbench/windows/record_steps.h"
@@ -72,8 +73,7 @@ WorkbenchWindow::WorkbenchWindow(Workspace& workspace)
     , workspace_(workspace)
     , organisation_(tables::FormOwner::organisation(workspace.context.gnYearW, workspace.context.gcCodPr))
 {
-    QLineEdit* header = ui::shownValue(workspace.context.name_W1, u"Организация и год"_s);
-    header->setEnabled(false);
+    QLineEdit* header = headerLine(workspace.context.name_W1, u"Организация и год"_s);
 
     QPushButton* patients = ui::pushButton(u"&П  а  ц  и  е  н  т  ы"_s);
     patients->setAccessibleName(u"Пациенты"_s);

@@ -1,8 +1,9 @@
-#include "exchange/windows/organisation_input_window.h"
+#include "exchange/windows/transfer_receipt.h"
 
 #include "exchange/transfer_file.h"
 #include "exchange/transfer_input.h"
 #include "exchange/windows/input_menu_window.h"
+#include "exchange/windows/please_wait.h"
 #include "register/organisation_entry.h"
 #include "register/windows/code_form_window.h"
 #include "shell/context.h"
@@ -15,6 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::exchange {
 namespace {
+
+const QString enteringCaption = u"Прием информации в VOSKEL"_s;
 
 void tellFailure(const QString& what, const Error& error)
 {
@@ -35,7 +38,9 @@ bool receiveOneOrganisation(Workspace& workspace, TransferFile& file)
     const QDate entered = workspace.context.iDate;
     register_::receiveOrganisation(workspace, arriving,
         [&workspace, &file, entered](const register_::NewOrganisationYear& chosen, const QString& fullName) {
-            return enterOneOrganisation(workspace.bank, file, {chosen.code, chosen.shortName, fullName, entered});
+            return whilePleaseWait(enteringCaption, [&] {
+                return enterOneOrganisation(workspace.bank, file, {chosen.code, chosen.shortName, fullName, entered});
+            });
         });
     return true;
 }
@@ -49,7 +54,8 @@ bool receiveSeveralOrganisations(Workspace& workspace, TransferFile& file)
     if (!shell::checkAdministratorPassword(workspace.settings)) {
         return false;
     }
-    auto input = enterSeveralOrganisations(workspace.bank, file, workspace.context.gcCodT);
+    auto input = whilePleaseWait(
+        enteringCaption, [&] { return enterSeveralOrganisations(workspace.bank, file, workspace.context.gcCodT); });
     if (!input) {
         tellFailure(u"Информация в VOSKEL НЕ введена!"_s, input.error());
     } else {
