@@ -37,24 +37,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace voskel {
-namespace {
-
-/// A failure told as a message box: what failed, then why.
-void tellFailure(const QString& what, const Error& error)
-{
-    ui::SayOk({what, u" "_s, error.message});
-}
-
-/// Runs archiver work off the window's thread behind a notice, so the screen keeps painting.
-template <class Work> auto whilePleaseWait(const QString& caption, Work work)
-{
-    decltype(work()) outcome;
-    ui::WaitWindow notice(caption, u"Пожалуйста,   подождите!"_s);
-    ui::runWhileShowing(notice, [&] { outcome = work(); });
-    return outcome;
-}
-
-}  // namespace
 
 Program::Program(ProgramFolder folder)
     : folder_(std::move(folder))
@@ -73,7 +55,7 @@ bool Program::start()
     }
     lock_.emplace(std::move(*lock));
     if (auto recovered = shell::recoverInterruptedRestore(folder_); !recovered) {
-        tellFailure(u"Не удалось завершить прерванное восстановление данных."_s, recovered.error());
+        ui::tellFailure(u"Не удалось завершить прерванное восстановление данных."_s, recovered.error());
     }
 
     openBank();
@@ -93,7 +75,7 @@ void Program::openBank()
         bank_ = std::move(*bank);
     } else {
         context_.gM11 = true;
-        tellFailure(u"Нарушена целостность базы данных !"_s, bank.error());
+        ui::tellFailure(u"Нарушена целостность базы данных !"_s, bank.error());
     }
 }
 
@@ -104,7 +86,7 @@ void Program::upgradeTables()
     }
     auto upgraded = shell::upgradeTables(*bank_);
     if (!upgraded) {
-        tellFailure(u"Обновление информационных файлов НЕ проведено!"_s, upgraded.error());
+        ui::tellFailure(u"Обновление информационных файлов НЕ проведено!"_s, upgraded.error());
     } else if (*upgraded) {
         ui::SayOk({u"Обновление информационных файлов успешно завершено!"_s});
     }
@@ -128,7 +110,7 @@ void Program::checkIntegrity()
         ui::SayOk(finding.message);
     } else if (!reindexed) {
         context_.gM11 = true;
-        tellFailure(u"Не удалось упорядочить таблицы базы данных!"_s, reindexed.error());
+        ui::tellFailure(u"Не удалось упорядочить таблицы базы данных!"_s, reindexed.error());
     }
 }
 
@@ -141,7 +123,7 @@ bool Program::login()
     if (!password) {
         // A damaged serv has failed the integrity check, which said so: the restore is still offered.
         if (!context_.gM11) {
-            tellFailure(u"Не удалось записать версию программы."_s, password.error());
+            ui::tellFailure(u"Не удалось записать версию программы."_s, password.error());
             context_.gM11 = true;
         }
         return true;
@@ -169,7 +151,7 @@ bool Program::registerInstallation()
     auto stored = shell::readRegistration(*bank_);
     if (!stored) {
         if (!context_.gM11) {
-            tellFailure(u"Не удалось прочитать регистрацию программы."_s, stored.error());
+            ui::tellFailure(u"Не удалось прочитать регистрацию программы."_s, stored.error());
             context_.gM11 = true;
         }
         return true;
@@ -180,7 +162,7 @@ bool Program::registerInstallation()
     } else {
         auto subjects = shell::federationSubjects(*bank_);
         if (!subjects) {
-            tellFailure(u"Не удалось прочитать справочник субъектов РФ."_s, subjects.error());
+            ui::tellFailure(u"Не удалось прочитать справочник субъектов РФ."_s, subjects.error());
             return false;
         }
         const std::optional<shell::FederationSubject> region = shell::chooseRegion(*subjects);
@@ -192,7 +174,7 @@ bool Program::registerInstallation()
         registration = {region->code, u"%1"_s.arg(department, 2, 10, QChar(u'0')), region->name,
             shell::installationCode(region->code, department)};
         if (auto saved = shell::storeRegistration(*bank_, registration); !saved) {
-            tellFailure(u"Регистрация программы НЕ сохранена!"_s, saved.error());
+            ui::tellFailure(u"Регистрация программы НЕ сохранена!"_s, saved.error());
             return false;
         }
     }
@@ -201,7 +183,7 @@ bool Program::registerInstallation()
     context_.CodDist = registration.department.trimmed();
     context_.gcCodPr = registration.installationCode;
     if (auto completed = shell::completeYearList(*bank_, context_.gnCurrYear); !completed && !context_.gM11) {
-        tellFailure(u"Не удалось дополнить список годов."_s, completed.error());
+        ui::tellFailure(u"Не удалось дополнить список годов."_s, completed.error());
     }
     return true;
 }
@@ -257,12 +239,12 @@ void Program::makeBackup()
     if (!ui::SayYN({u"Создать резервную копию базы данных?"_s})) {
         return;
     }
-    auto archive = whilePleaseWait(u"Создание резервной копии базы данных"_s, [this]() -> Result<QString> {
+    auto archive = ui::whilePleaseWait(u"Создание резервной копии базы данных"_s, [this]() -> Result<QString> {
         auto archiver = Archiver::find(folder_.root());
         return archiver ? shell::makeBackup(folder_, *archiver) : Result<QString>(failure(archiver));
     });
     if (!archive) {
-        tellFailure(u"Резервная копия базы данных НЕ создана!"_s, archive.error());
+        ui::tellFailure(u"Резервная копия базы данных НЕ создана!"_s, archive.error());
         return;
     }
     ui::SayOk({u"Резервная копия базы данных с полным именем:"_s, u" "_s, *archive, u" "_s, u"успешно создана!"_s});
@@ -280,13 +262,13 @@ void Program::restoreBackup()
         return;
     }
     bank_.reset();  // every table closed while the data folder is replaced
-    Result<> restored = whilePleaseWait(u"Восстановление данных из резервной копии БД"_s, [&]() -> Result<> {
+    Result<> restored = ui::whilePleaseWait(u"Восстановление данных из резервной копии БД"_s, [&]() -> Result<> {
         auto archiver = Archiver::find(folder_.root());
         return archiver ? shell::restoreBackup(folder_, *archiver, archive) : Result<>(failure(archiver));
     });
     openBank();
     if (!restored) {
-        tellFailure(u"Восстановление информации НЕ проведено!"_s, restored.error());
+        ui::tellFailure(u"Восстановление информации НЕ проведено!"_s, restored.error());
         return;
     }
     ui::SayOk({u"Восстановление информации УСПЕШНО проведено!"_s});
@@ -321,7 +303,7 @@ void Program::showSettings()
 void Program::exit()
 {
     const std::optional<Result<QString>> archive
-        = whilePleaseWait(u"Выход"_s, [this] { return shell::finishRun(folder_, bank_.get(), context_); });
+        = ui::whilePleaseWait(u"Выход"_s, [this] { return shell::finishRun(folder_, bank_.get(), context_); });
     if (archive) {
         ui::SayOk(shell::dailyArchiveMessage(*archive));
     }

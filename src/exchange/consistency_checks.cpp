@@ -28,25 +28,10 @@ Result<dbf::KeyedOrder> formOrder(dbf::Table& table, bool withKind)
     return dbf::KeyedOrder::build(table, keyFields);
 }
 
-/// The positions of the fields a rule reads, resolved once per run.
-Result<std::vector<int>> requireFields(const dbf::Table& table, const std::vector<QByteArray>& names)
-{
-    std::vector<int> fields;
-    fields.reserve(names.size());
-    for (const QByteArray& name : names) {
-        auto field = table.requireField(name);
-        if (!field) {
-            return failure(field);
-        }
-        fields.push_back(*field);
-    }
-    return fields;
-}
-
 /// The fields of rows 1-18 by the eight method columns, row by row.
-std::vector<QByteArray> methodCells(QByteArray (*field)(int row, int column))
+QList<QByteArray> methodCells(QByteArray (*field)(int row, int column))
 {
-    std::vector<QByteArray> names;
+    QList<QByteArray> names;
     for (int row = 1; row <= tables::totalRow; ++row) {
         for (int column = 0; column < tables::methodColumnCount; ++column) {
             names.push_back(field(row, column));
@@ -206,11 +191,11 @@ Result<CheckFindings> runDoseCheck(const CheckSource& source, DoseKind kind, con
     if (!doses) {
         return failure(doses);
     }
-    auto countFields = requireFields(*source.counts, methodCells(tables::countField));
+    auto countFields = source.counts->requireFields(methodCells(tables::countField));
     if (!countFields) {
         return failure(countFields);
     }
-    auto doseFields = requireFields(*source.doses, methodCells(tables::doseField));
+    auto doseFields = source.doses->requireFields(methodCells(tables::doseField));
     if (!doseFields) {
         return failure(doseFields);
     }
@@ -234,12 +219,12 @@ Result<CheckFindings> runExaminationCheck(const CheckSource& source, DoseKind ki
     if (!counts) {
         return failure(counts);
     }
-    std::vector<QByteArray> names;
+    QList<QByteArray> names;
     for (int row = 1; row <= tables::totalRow; ++row) {
         names.push_back(tables::countField(row, tables::rowTotalColumn));
         names.push_back(tables::countField(row, tables::examinationsColumn));
     }
-    auto fields = requireFields(*source.counts, names);
+    auto fields = source.counts->requireFields(names);
     if (!fields) {
         return failure(fields);
     }
@@ -267,14 +252,14 @@ Result<CheckFindings> runRadionuclideCheck(const CheckSource& source, const Visi
     if (!radionuclides) {
         return failure(radionuclides);
     }
-    std::vector<QByteArray> names;
+    QList<QByteArray> names;
     for (int row = 1; row <= tables::radionuclideTotalRow; ++row) {
         for (int kind = 1; kind <= tables::kindCount; ++kind) {
             names.push_back(tables::radionuclideField(row, tables::countColumnOfKind(kind)));
             names.push_back(tables::radionuclideField(row, tables::doseColumnOfKind(kind)));
         }
     }
-    auto fields = requireFields(*source.radionuclides, names);
+    auto fields = source.radionuclides->requireFields(names);
     if (!fields) {
         return failure(fields);
     }
@@ -344,7 +329,7 @@ Result<std::map<QString, QString>> valuesByCode(
         return failure(opened);
     }
     const dbf::Table& table = **opened;
-    auto fields = requireFields(table, {"year", "cod", valueField});
+    auto fields = table.requireFields({"year", "cod", valueField});
     if (!fields) {
         return failure(fields);
     }

@@ -79,13 +79,9 @@ Result<> rewrite(dbf::Database& bank, const ErrorRows& content)
         return failure(opened);
     }
     dbf::Table& table = **opened;
-    std::vector<int> fields;
-    for (const QByteArray& name : content.fields) {
-        auto field = table.requireField(name);
-        if (!field) {
-            return failure(field);
-        }
-        fields.push_back(*field);
+    auto fields = table.requireFields(content.fields);
+    if (!fields) {
+        return failure(fields);
     }
     if (auto emptied = table.zap(); !emptied) {
         return emptied;
@@ -95,8 +91,8 @@ Result<> rewrite(dbf::Database& bank, const ErrorRows& content)
         if (!record) {
             return failure(record);
         }
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (auto written = table.setText(*record, fields[i], row[static_cast<qsizetype>(i)]); !written) {
+        for (std::size_t i = 0; i < fields->size(); ++i) {
+            if (auto written = table.setText(*record, (*fields)[i], row[static_cast<qsizetype>(i)]); !written) {
                 return written;
             }
         }

@@ -6,6 +6,7 @@
 #include "platform/program_folder.h"
 #include "register/organisation_entry.h"
 #include "shell/service_tables.h"
+#include "shell/year_list.h"
 
 #include <functional>
 #include <map>
@@ -399,17 +400,14 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
 
 Result<bool> addToYearList(dbf::Database& bank, const QString& year)
 {
-    auto table = bank.table(u"All_Year"_s);
-    if (!table) {
-        return failure(table);
+    auto opened = shell::openYearList(bank);
+    if (!opened) {
+        return failure(opened);
     }
-    dbf::Table& list = **table;
-    auto field = list.requireField("year");
-    if (!field) {
-        return failure(field);
-    }
+    dbf::Table& list = *opened->table;
+    const int field = opened->year;
     for (dbf::Rec record = 0; record < list.recordCount(); ++record) {
-        if (!list.isDeleted(record) && list.text(record, *field).trimmed() == year) {
+        if (!list.isDeleted(record) && list.text(record, field).trimmed() == year) {
             return false;
         }
     }
@@ -418,7 +416,7 @@ Result<bool> addToYearList(dbf::Database& bank, const QString& year)
     if (!record) {
         return failure(record);
     }
-    if (auto written = list.setText(*record, *field, year); !written) {
+    if (auto written = list.setText(*record, field, year); !written) {
         return failure(written);
     }
     if (auto committed = change.commit(); !committed) {

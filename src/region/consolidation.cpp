@@ -3,6 +3,7 @@
 #include "platform/dbf/database.h"
 #include "tables/main_table.h"
 #include "tables/main_table_records.h"
+#include "tables/owner_records.h"
 #include "tables/radionuclide_table.h"
 #include "tables/reference_doses.h"
 
@@ -135,30 +136,14 @@ Result<std::vector<Decimal>> sumOrganisations(
 /// key when missing; the radionuclide record's `typ` stays blank.
 Result<dbf::Rec> regionRecord(dbf::Table& table, const tables::FormOwner& region, const std::optional<QString>& kind)
 {
-    auto key = tables::keyFieldsOf(table, kind.has_value());
-    if (!key) {
-        return failure(key);
+    auto found = tables::findOwnerRecord(table, region, kind);
+    if (!found) {
+        return failure(found);
     }
-    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record) && table.text(record, key->year) == region.year
-            && table.text(record, key->code) == region.code && (!kind || table.text(record, *key->kind) == *kind)) {
-            return record;
-        }
+    if (*found) {
+        return **found;
     }
-    auto record = table.append();
-    if (!record) {
-        return failure(record);
-    }
-    std::vector<std::pair<int, QString>> keyValues {{key->year, region.year}, {key->code, region.code}};
-    if (kind) {
-        keyValues.emplace_back(*key->kind, *kind);
-    }
-    for (const auto& [field, value] : keyValues) {
-        if (auto set = table.setText(*record, field, value); !set) {
-            return failure(set);
-        }
-    }
-    return *record;
+    return tables::appendOwnerRecord(table, region, kind);
 }
 
 /// Stores a sum; refused when the field would round it.

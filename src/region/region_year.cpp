@@ -1,6 +1,7 @@
 #include "region/region_year.h"
 
 #include "platform/dbf/database.h"
+#include "tables/owner_records.h"
 
 #include <algorithm>
 
@@ -11,50 +12,41 @@ namespace {
 
 const QString responsibleOrganisations = u"Comm_SF3"_s;
 
-/// The fields of Comm_SF3 that the region menu reads and writes.
-struct RegionYearFields
+/// The region-year's row of Comm_SF3 and its field `arch`.
+struct RegionYearRow
 {
-    int year = 0;
-    int code = 0;
+    dbf::Table* table = nullptr;
+    dbf::Rec row = 0;
     int archived = 0;
 };
 
-Result<RegionYearFields> regionYearFields(const dbf::Table& table)
+/// Opens Comm_SF3 and gives the region-year's row, appended blank with its key
+/// and `arch` false when missing, inside the caller's transaction.
+Result<RegionYearRow> openRegionYearRow(dbf::Database& bank, const tables::FormOwner& region)
 {
-    RegionYearFields fields;
-    for (auto [name, index] :
-        {std::pair {"year", &fields.year}, std::pair {"cod", &fields.code}, std::pair {"arch", &fields.archived}}) {
-        auto field = table.requireField(name);
-        if (!field) {
-            return failure(field);
-        }
-        *index = *field;
+    auto table = bank.table(responsibleOrganisations);
+    if (!table) {
+        return failure(table);
     }
-    return fields;
-}
-
-/// The region-year's row, appended blank with its key and `arch` false when missing.
-Result<dbf::Rec> regionYearRow(dbf::Table& table, const RegionYearFields& fields, const tables::FormOwner& region)
-{
-    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record) && table.text(record, fields.year) == region.year
-            && table.text(record, fields.code) == region.code) {
-            return record;
-        }
+    auto found = tables::findOwnerRecord(**table, region);
+    if (!found) {
+        return failure(found);
     }
-    auto record = table.append();
-    if (!record) {
-        return failure(record);
+    auto archived = (*table)->requireField("arch");
+    if (!archived) {
+        return failure(archived);
     }
-    for (auto [field, value] : {std::pair {fields.year, region.year}, std::pair {fields.code, region.code}}) {
-        if (auto set = table.setText(*record, field, value); !set) {
-            return failure(set);
-        }
+    if (*found) {
+        return RegionYearRow {*table, **found, *archived};
     }
-    if (auto set = table.setLogical(*record, fields.archived, false); !set) {
+    auto appended = tables::appendOwnerRecord(**table, region, std::nullopt);
+    if (!appended) {
+        return failure(appended);
+    }
+    if (auto set = (*table)->setLogical(*appended, *archived, false); !set) {
         return failure(set);
     }
-    return *record;
+    return RegionYearRow {*table, *appended, *archived};
 }
 
 }  // namespace
@@ -75,40 +67,24 @@ QString archiveStatusText(bool archived)
 Result<bool> ensureRegionYear(dbf::Database& bank, const tables::FormOwner& region)
 {
     dbf::Transaction change(bank);
-    auto table = bank.table(responsibleOrganisations);
-    if (!table) {
-        return failure(table);
-    }
-    auto fields = regionYearFields(**table);
-    if (!fields) {
-        return failure(fields);
-    }
-    auto row = regionYearRow(**table, *fields, region);
+    auto row = openRegionYearRow(bank, region);
     if (!row) {
         return failure(row);
     }
     if (auto committed = change.commit(); !committed) {
         return failure(committed);
     }
-    return (*table)->logical(*row, fields->archived);
+    return row->table->logical(row->row, row->archived);
 }
 
 Result<> setRegionYearArchived(dbf::Database& bank, const tables::FormOwner& region, bool archived)
 {
     dbf::Transaction change(bank);
-    auto table = bank.table(responsibleOrganisations);
-    if (!table) {
-        return failure(table);
-    }
-    auto fields = regionYearFields(**table);
-    if (!fields) {
-        return failure(fields);
-    }
-    auto row = regionYearRow(**table, *fields, region);
+    auto row = openRegionYearRow(bank, region);
     if (!row) {
         return failure(row);
     }
-    if (auto set = (*table)->setLogical(*row, fields->archived, archived); !set) {
+    if (auto set = row->table->setLogical(row->row, row->archived, archived); !set) {
         return set;
     }
     return change.commit();

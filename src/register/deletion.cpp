@@ -30,17 +30,15 @@ Result<> markRows(
         return failure(opened);
     }
     dbf::Table& table = **opened;
-    auto yearField = table.requireField("year");
-    if (!yearField) {
-        return failure(yearField);
+    auto fields = table.requireFields({"year", "cod"});
+    if (!fields) {
+        return failure(fields);
     }
-    auto codeField = table.requireField("cod");
-    if (!codeField) {
-        return failure(codeField);
-    }
+    const int yearField = (*fields)[0];
+    const int codeField = (*fields)[1];
     for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record) && table.text(record, *yearField) == year
-            && (!code || table.text(record, *codeField) == *code)) {
+        if (!table.isDeleted(record) && table.text(record, yearField) == year
+            && (!code || table.text(record, codeField) == *code)) {
             table.setDeleted(record, true);
         }
     }

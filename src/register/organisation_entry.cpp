@@ -51,19 +51,6 @@ Result<KeyedTable> keyedTable(dbf::Database& bank, const QString& name)
     return KeyedTable {*table, *year, *code};
 }
 
-Result<std::vector<int>> requireFields(const dbf::Table& table, std::initializer_list<const char*> names)
-{
-    std::vector<int> fields;
-    for (const char* name : names) {
-        auto field = table.requireField(name);
-        if (!field) {
-            return failure(field);
-        }
-        fields.push_back(*field);
-    }
-    return fields;
-}
-
 Result<> setTexts(dbf::Table& table, dbf::Rec record, const std::vector<std::pair<int, QString>>& values)
 {
     for (const auto& [field, value] : values) {
@@ -91,7 +78,7 @@ Result<> checkRegistrable(const KeyedTable& registry, const NewOrganisationYear&
 Result<> appendRegisterRow(const KeyedTable& registry, const NewOrganisationYear& organisation)
 {
     dbf::Table& table = *registry.table;
-    auto fields = requireFields(table, {"arch", "s_name", "date_in"});
+    auto fields = table.requireFields({"arch", "s_name", "date_in"});
     if (!fields) {
         return failure(fields);
     }
@@ -179,7 +166,7 @@ Result<> registerNewOrganisation(dbf::Database& bank, const NewOrganisationYear&
         return registrable;
     }
     dbf::Table& generalData = *general->table;
-    auto fields = requireFields(generalData, {"s_name", "type", "post_ch"});
+    auto fields = generalData.requireFields({"s_name", "type", "post_ch"});
     if (!fields) {
         return failure(fields);
     }

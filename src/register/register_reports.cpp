@@ -51,19 +51,6 @@ Result<std::unique_ptr<dbf::Database>> openScratchTables(dbf::Database& bank)
     return dbf::Database::openScratch(bank.folder());
 }
 
-Result<std::vector<int>> requireFields(const dbf::Table& table, const QList<QByteArray>& names)
-{
-    std::vector<int> columns;
-    for (const QByteArray& name : names) {
-        auto column = table.requireField(name);
-        if (!column) {
-            return failure(column);
-        }
-        columns.push_back(*column);
-    }
-    return columns;
-}
-
 Result<> writeCell(dbf::Table& table, dbf::Rec record, int column, const Cell& cell)
 {
     if (const auto* text = std::get_if<QString>(&cell)) {
@@ -96,7 +83,7 @@ Result<> rewriteScratchTable(dbf::Database& scratch, const QString& name, const 
     if (!table) {
         return failure(table);
     }
-    auto columns = requireFields(**table, content.fields);
+    auto columns = (*table)->requireFields(content.fields);
     if (!columns) {
         return failure(columns);
     }
@@ -121,7 +108,7 @@ Result<> writeHeaderKeepingTheRest(dbf::Database& scratch, const QString& year, 
         return failure(table);
     }
     dbf::Table& header = **table;
-    auto columns = requireFields(header, {"year", "s_name"});
+    auto columns = header.requireFields({"year", "s_name"});
     if (!columns) {
         return failure(columns);
     }
@@ -289,9 +276,9 @@ struct FigureSources
                 return failure(*table);
             }
         }
-        auto names = requireFields(general->table(), {"district", "s_name"});
-        auto mainDose = requireFields(doses->table(), {mainTableDose});
-        auto radionuclide = requireFields(radionuclides->table(), {radionuclideExaminations, radionuclideDose});
+        auto names = general->table().requireFields({"district", "s_name"});
+        auto mainDose = doses->table().requireFields({mainTableDose});
+        auto radionuclide = radionuclides->table().requireFields({radionuclideExaminations, radionuclideDose});
         for (const Result<std::vector<int>>* fields : {&names, &mainDose, &radionuclide}) {
             if (!*fields) {
                 return failure(*fields);
@@ -306,8 +293,8 @@ struct FigureSources
                 countNames.append("pp" + cell);
                 doseNames.append("dd" + cell);
             }
-            auto countFields = requireFields(sources.counts.table(), countNames);
-            auto doseFields = requireFields(sources.doses.table(), doseNames);
+            auto countFields = sources.counts.table().requireFields(countNames);
+            auto doseFields = sources.doses.table().requireFields(doseNames);
             if (!countFields || !doseFields) {
                 return failure(!countFields ? countFields : doseFields);
             }
@@ -488,7 +475,7 @@ Result<int> fillNamesList(
         return failure(opened);
     }
     dbf::Table& general = **opened;
-    auto fields = requireFields(general, {"year", "s_name", "chief", "phone", "name3", "phone3"});
+    auto fields = general.requireFields({"year", "s_name", "chief", "phone", "name3", "phone3"});
     if (!fields) {
         return failure(fields);
     }

@@ -94,20 +94,6 @@ private:
     std::unique_ptr<dbf::Database> developer_;
 };
 
-/// The positions of the fields a procedure reads, in the order named.
-Result<std::vector<int>> requireFields(const dbf::Table& table, std::initializer_list<const char*> names)
-{
-    std::vector<int> fields;
-    for (const char* name : names) {
-        auto field = table.requireField(name);
-        if (!field) {
-            return failure(field);
-        }
-        fields.push_back(*field);
-    }
-    return fields;
-}
-
 /// The records not marked deleted, in physical order.
 std::vector<dbf::Rec> liveRecords(const dbf::Table& table)
 {
@@ -164,13 +150,13 @@ Result<QStringList> wrk_ff(ProcedureFolders& folders)
     if (!catalogue) {
         return failure(catalogue);
     }
-    auto from = requireFields(**catalogue, {"file_n", "file_e", "del", "copy"});
+    auto from = (*catalogue)->requireFields({"file_n", "file_e", "del", "copy"});
     auto order = dbf::Index::build(**catalogue, {"file_n", "file_e"});
     auto numbered = folders.developerTable(u"f_f"_s);
     if (!from || !order || !numbered) {
         return !from ? failure(from) : !order ? failure(order) : failure(numbered);
     }
-    auto to = requireFields(**numbered, {"file_n", "file_e", "del", "copy", "nom"});
+    auto to = (*numbered)->requireFields({"file_n", "file_e", "del", "copy", "nom"});
     if (!to) {
         return failure(to);
     }
@@ -268,7 +254,7 @@ Result<QStringList> wq7_Copy(ProcedureFolders& folders)
     if (!catalogue) {
         return failure(catalogue);
     }
-    auto fields = requireFields(**catalogue, {"file_n", "file_e", "copy"});
+    auto fields = (*catalogue)->requireFields({"file_n", "file_e", "copy"});
     if (!fields) {
         return failure(fields);
     }
@@ -311,9 +297,9 @@ Result<QStringList> wrk_1(ProcedureFolders& folders)
     if (!register_ || !radionuclides || !named) {
         return !register_ ? failure(register_) : !radionuclides ? failure(radionuclides) : failure(named);
     }
-    auto registerFields = requireFields(**register_, {"cod", "s_name"});
+    auto registerFields = (*register_)->requireFields({"cod", "s_name"});
     auto radionuclideCode = (*radionuclides)->requireField("cod");
-    auto namedFields = requireFields(**named, {"cod", "s_name"});
+    auto namedFields = (*named)->requireFields({"cod", "s_name"});
     if (!registerFields || !radionuclideCode || !namedFields) {
         return !registerFields  ? failure(registerFields)
             : !radionuclideCode ? failure(radionuclideCode)
@@ -360,7 +346,7 @@ Result<QStringList> wrk_2(ProcedureFolders& folders)
     if (!counts) {
         return failure(counts);
     }
-    auto fields = requireFields(**counts, {"typ", "pp0121", "pp0421"});
+    auto fields = (*counts)->requireFields({"typ", "pp0121", "pp0421"});
     if (!fields) {
         return failure(fields);
     }
@@ -388,7 +374,7 @@ Result<QStringList> wrk_Del(ProcedureFolders& folders)
     if (!catalogue) {
         return failure(catalogue);
     }
-    auto fields = requireFields(**catalogue, {"file_n", "file_e", "del"});
+    auto fields = (*catalogue)->requireFields({"file_n", "file_e", "del"});
     if (!fields) {
         return failure(fields);
     }

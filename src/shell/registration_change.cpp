@@ -116,22 +116,7 @@ Result<> storeInServiceTable(dbf::Database& bank, const Registration& registrati
     if (!record) {
         return fail(u"В таблице %1 нет записи о регистрации программы."_s.arg(nativePath(serv.path())));
     }
-    const std::pair<const char*, QString> fields[] = {
-        {"ind_t", registration.regionCode},
-        {"ind_d", registration.department},
-        {"codpr", registration.installationCode},
-        {"name_t", registration.regionName},
-    };
-    for (const auto& [name, value] : fields) {
-        auto field = serv.requireField(name);
-        if (!field) {
-            return failure(field);
-        }
-        if (auto written = serv.setText(*record, *field, value); !written) {
-            return written;
-        }
-    }
-    return ok();
+    return writeRegistration(serv, *record, registration);
 }
 
 Result<> rewriteBank(dbf::Database& bank, const Registration& stored, const Registration& changed)

@@ -6,6 +6,17 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::shell {
+namespace {
+
+/// The fields of serv_Q7 and the parts of the registration they hold.
+constexpr std::pair<const char*, QString Registration::*> registrationFields[] = {
+    {"ind_t", &Registration::regionCode},
+    {"ind_d", &Registration::department},
+    {"name_t", &Registration::regionName},
+    {"codpr", &Registration::installationCode},
+};
+
+}  // namespace
 
 std::optional<dbf::Rec> firstRecord(const dbf::Table& table)
 {
@@ -65,18 +76,12 @@ Result<std::optional<Registration>> readRegistration(dbf::Database& bank)
         return std::optional<Registration>();
     }
     Registration registration;
-    const std::pair<const char*, QString*> fields[] = {
-        {"ind_t", &registration.regionCode},
-        {"ind_d", &registration.department},
-        {"name_t", &registration.regionName},
-        {"codpr", &registration.installationCode},
-    };
-    for (const auto& [name, value] : fields) {
+    for (const auto& [name, part] : registrationFields) {
         auto field = serv.requireField(name);
         if (!field) {
             return failure(field);
         }
-        *value = serv.text(*record, *field);
+        registration.*part = serv.text(*record, *field);
     }
     registration.regionCode = registration.regionCode.trimmed();
     registration.department = registration.department.trimmed();
@@ -99,22 +104,24 @@ Result<> storeRegistration(dbf::Database& bank, const Registration& registration
     if (!record) {
         return failure(record);
     }
-    const std::pair<const char*, QString> fields[] = {
-        {"ind_t", registration.regionCode},
-        {"ind_d", registration.department},
-        {"name_t", registration.regionName},
-        {"codpr", registration.installationCode},
-    };
-    for (const auto& [name, value] : fields) {
+    if (auto written = writeRegistration(serv, *record, registration); !written) {
+        return written;
+    }
+    return transaction.commit();
+}
+
+Result<> writeRegistration(dbf::Table& serv, dbf::Rec record, const Registration& registration)
+{
+    for (const auto& [name, part] : registrationFields) {
         auto field = serv.requireField(name);
         if (!field) {
             return failure(field);
         }
-        if (auto written = serv.setText(*record, *field, value); !written) {
+        if (auto written = serv.setText(record, *field, registration.*part); !written) {
             return written;
         }
     }
-    return transaction.commit();
+    return ok();
 }
 
 }  // namespace voskel::shell

@@ -36,4 +36,7 @@ struct Registration
 /// Stores the registration picked at the first run as serv_Q7's one record.
 [[nodiscard]] Result<> storeRegistration(dbf::Database& bank, const Registration& registration);
 
+/// Writes the registration into `record` of serv_Q7, inside the caller's transaction.
+[[nodiscard]] Result<> writeRegistration(dbf::Table& serv, dbf::Rec record, const Registration& registration);
+
 }  // namespace voskel::shell

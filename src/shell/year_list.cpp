@@ -32,22 +32,32 @@ YearListChange completeYears(const QStringList& years, int currentYear)
     return change;
 }
 
-Result<> completeYearList(dbf::Database& bank, int currentYear)
+Result<YearListTable> openYearList(dbf::Database& bank)
 {
     auto table = bank.table(u"All_Year"_s);
     if (!table) {
         return failure(table);
     }
-    dbf::Table& list = **table;
-    auto field = list.requireField("year");
-    if (!field) {
-        return failure(field);
+    auto year = (*table)->requireField("year");
+    if (!year) {
+        return failure(year);
     }
+    return YearListTable {*table, *year};
+}
+
+Result<> completeYearList(dbf::Database& bank, int currentYear)
+{
+    auto opened = openYearList(bank);
+    if (!opened) {
+        return failure(opened);
+    }
+    dbf::Table& list = *opened->table;
+    const int field = opened->year;
     QStringList years;
     std::vector<dbf::Rec> rows;
     for (dbf::Rec record = 0; record < list.recordCount(); ++record) {
         if (!list.isDeleted(record)) {
-            years.push_back(list.text(record, *field));
+            years.push_back(list.text(record, field));
             rows.push_back(record);
         }
     }
@@ -61,7 +71,7 @@ Result<> completeYearList(dbf::Database& bank, int currentYear)
         if (!record) {
             return failure(record);
         }
-        if (auto written = list.setText(*record, *field, year); !written) {
+        if (auto written = list.setText(*record, field, year); !written) {
             return written;
         }
     }
@@ -73,19 +83,16 @@ Result<> completeYearList(dbf::Database& bank, int currentYear)
 
 Result<QStringList> yearList(dbf::Database& bank)
 {
-    auto table = bank.table(u"All_Year"_s);
-    if (!table) {
-        return failure(table);
+    auto opened = openYearList(bank);
+    if (!opened) {
+        return failure(opened);
     }
-    const dbf::Table& list = **table;
-    auto field = list.requireField("year");
-    if (!field) {
-        return failure(field);
-    }
+    const dbf::Table& list = *opened->table;
+    const int field = opened->year;
     QStringList years;
     for (dbf::Rec record = 0; record < list.recordCount(); ++record) {
         if (!list.isDeleted(record)) {
-            years.push_back(list.text(record, *field).trimmed());
+            years.push_back(list.text(record, field).trimmed());
         }
     }
     std::sort(years.begin(), years.end());

@@ -8,7 +8,8 @@
 
 namespace voskel::dbf {
 class Database;
-}
+class Table;
+}  // namespace voskel::dbf
 
 namespace voskel::shell {
 
@@ -24,6 +25,16 @@ struct YearListChange
 /// year; otherwise last year, the year before last and this year are added
 /// where missing. Of equal years only the first stays.
 [[nodiscard]] YearListChange completeYears(const QStringList& years, int currentYear);
+
+/// All_Year and its field year.
+struct YearListTable
+{
+    dbf::Table* table = nullptr;
+    int year = 0;
+};
+
+/// Opens All_Year with its field year resolved.
+[[nodiscard]] Result<YearListTable> openYearList(dbf::Database& bank);
 
 /// Applies completeYears to All_Year and packs it.
 [[nodiscard]] Result<> completeYearList(dbf::Database& bank, int currentYear);

@@ -2,36 +2,13 @@
 
 #include "platform/dbf/database.h"
 #include "tables/derive.h"
+#include "tables/owner_records.h"
 
 #include <QDir>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::tables {
-
-Result<KeyFields> keyFieldsOf(const dbf::Table& table, bool withKind)
-{
-    KeyFields key;
-    auto year = table.requireField("year");
-    if (!year) {
-        return failure(year);
-    }
-    auto code = table.requireField("cod");
-    if (!code) {
-        return failure(code);
-    }
-    key.year = *year;
-    key.code = *code;
-    if (withKind) {
-        auto kind = table.requireField("typ");
-        if (!kind) {
-            return failure(kind);
-        }
-        key.kind = *kind;
-    }
-    return key;
-}
-
 namespace {
 
 /// The first record, not marked deleted, of the owner's year and code and,
@@ -46,14 +23,30 @@ Result<std::optional<dbf::Rec>> findRecord(dbf::Table& table, const FormOwner& o
     return table.findByKey({"year", "cod"}, {owner.year, owner.code});
 }
 
-/// The fields of `rows` × `columns` cells, row by row, resolved once.
-template <class Cell> Result<std::vector<int>> resolve(const dbf::Table& table, int rows, int columns, Cell field)
+/// One record of the pair: its table, its cells and where the main table keeps them.
+struct CellSet
+{
+    QString (FormOwner::*tableName)() const;
+    int rows;
+    int columns;
+    QByteArray (*field)(int row, int column);
+    Decimal (MainTable::*value)(int row, int column) const;
+    void (MainTable::*setValue)(int row, int column, Decimal value);
+};
+
+const CellSet countCells {
+    &FormOwner::countTable, totalRow, columnCount, countField, &MainTable::count, &MainTable::setCount};
+const CellSet doseCells {
+    &FormOwner::doseTable, meanDoseRow, doseColumnCount, doseField, &MainTable::dose, &MainTable::setDose};
+
+/// The fields of the set's cells in `table`, row by row, resolved once.
+Result<std::vector<int>> resolve(const dbf::Table& table, const CellSet& cells)
 {
     std::vector<int> fields;
-    fields.reserve(static_cast<std::size_t>(rows * columns));
-    for (int row = 1; row <= rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            auto index = table.requireField(field(row, column));
+    fields.reserve(static_cast<std::size_t>(cells.rows) * static_cast<std::size_t>(cells.columns));
+    for (int row = 1; row <= cells.rows; ++row) {
+        for (int column = 0; column < cells.columns; ++column) {
+            auto index = table.requireField(cells.field(row, column));
             if (!index) {
                 return failure(index);
             }
@@ -63,65 +56,89 @@ template <class Cell> Result<std::vector<int>> resolve(const dbf::Table& table, 
     return fields;
 }
 
-/// Sets a number, leaving the stored bytes alone when the value is already there.
-Result<> setChanged(dbf::Table& table, dbf::Rec record, int field, Decimal value)
+/// The set's table of the owner and the fields of its cells.
+struct OpenCells
 {
-    if (table.number(record, field) == value) {
-        return ok();
+    dbf::Table* table = nullptr;
+    std::vector<int> fields;
+};
+
+Result<OpenCells> openCells(dbf::Database& bank, const FormOwner& owner, const CellSet& cells)
+{
+    auto table = bank.table((owner.*cells.tableName)());
+    if (!table) {
+        return failure(table);
     }
-    return table.setNumber(record, field, value);
+    auto fields = resolve(**table, cells);
+    if (!fields) {
+        return failure(fields);
+    }
+    return OpenCells {*table, std::move(*fields)};
 }
 
-Result<> writeZeros(dbf::Table& table, dbf::Rec record, const std::vector<int>& fields)
+/// Calls `visit(stored, row, column, field)` for each of the set's cells in the
+/// owner's table `stored`, row by row, until one fails.
+template <class Visit>
+Result<> forEachCell(dbf::Database& bank, const FormOwner& owner, const CellSet& cells, Visit visit)
 {
-    for (int field : fields) {
-        if (auto set = table.setNumber(record, field, Decimal()); !set) {
-            return set;
+    auto open = openCells(bank, owner, cells);
+    if (!open) {
+        return failure(open);
+    }
+    auto field = open->fields.begin();
+    for (int row = 1; row <= cells.rows; ++row) {
+        for (int column = 0; column < cells.columns; ++column) {
+            if (auto visited = visit(*open->table, row, column, *field++); !visited) {
+                return visited;
+            }
         }
     }
     return ok();
 }
 
-/// Appends the blank record of the owner's pair in one of its tables.
-Result<> appendPairRecord(dbf::Table& table, const FormOwner& owner, DoseKind kind, const std::vector<int>& cells)
+/// Reads the set's cells of `record` into `table`.
+Result<> readCells(dbf::Database& bank, const FormOwner& owner, const CellSet& cells, dbf::Rec record, MainTable& table)
 {
-    auto key = keyFieldsOf(table, true);
-    if (!key) {
-        return failure(key);
-    }
-    auto record = table.append();
-    if (!record) {
-        return failure(record);
-    }
-    for (const auto& [field, value] : {std::pair {key->year, owner.year}, std::pair {key->code, owner.code},
-             std::pair {*key->kind, doseKindCode(kind)}}) {
-        if (auto set = table.setText(*record, field, value); !set) {
-            return set;
-        }
-    }
-    return writeZeros(table, *record, cells);
+    return forEachCell(bank, owner, cells, [&](const dbf::Table& stored, int row, int column, int field) {
+        (table.*cells.setValue)(row, column, stored.number(record, field));
+        return ok();
+    });
 }
 
-/// Appends to `tableName` the owner's record of the dose kind, its cells of
-/// the first `rows` rows and `columns` columns written as 0.
-Result<> appendBlankRecord(dbf::Database& bank, const QString& tableName, const FormOwner& owner, DoseKind kind,
-    int rows, int columns, QByteArray (*field)(int row, int column))
+/// Writes the set's cells of `table` into `record`; a value already stored keeps its bytes.
+Result<> writeCells(
+    dbf::Database& bank, const FormOwner& owner, const CellSet& cells, dbf::Rec record, const MainTable& table)
 {
-    auto table = bank.table(tableName);
-    if (!table) {
-        return failure(table);
+    return forEachCell(bank, owner, cells, [&](dbf::Table& stored, int row, int column, int field) {
+        const Decimal value = (table.*cells.value)(row, column);
+        return stored.number(record, field) == value ? ok() : stored.setNumber(record, field, value);
+    });
+}
+
+/// Appends the owner's record of the dose kind to the set's table, its cells written as 0.
+Result<> appendBlankRecord(dbf::Database& bank, const FormOwner& owner, DoseKind kind, const CellSet& cells)
+{
+    auto open = openCells(bank, owner, cells);
+    if (!open) {
+        return failure(open);
     }
-    auto cells = resolve(**table, rows, columns, field);
-    if (!cells) {
-        return failure(cells);
-    }
-    return appendPairRecord(**table, owner, kind, *cells);
+    return appendOwnerRecord(*open->table, owner, doseKindCode(kind), open->fields).map([](dbf::Rec) {});
 }
 
 QString missingRecord(const dbf::Table& table, const FormOwner& owner, DoseKind kind)
 {
     return u"В таблице %1 нет записи за %2 год с кодом %3 и видом доз %4."_s.arg(
         QDir::toNativeSeparators(table.path()), owner.year, owner.code, doseKindCode(kind));
+}
+
+/// The refusal of a pair whose count record is missing, naming the count table.
+Result<> missingCountRecord(dbf::Database& bank, const FormOwner& owner, DoseKind kind)
+{
+    auto table = bank.table(owner.countTable());
+    if (!table) {
+        return failure(table);
+    }
+    return fail(missingRecord(**table, owner, kind));
 }
 
 /// Stores one value in an existing record of the pair, committed.
@@ -182,34 +199,12 @@ Result<std::optional<MainTable>> loadMainTable(dbf::Database& bank, const FormOw
         return std::optional<MainTable>();
     }
     MainTable table;
-    auto countTable = bank.table(owner.countTable());
-    if (!countTable) {
-        return failure(countTable);
-    }
-    auto countFields = resolve(**countTable, totalRow, columnCount, countField);
-    if (!countFields) {
-        return failure(countFields);
-    }
-    auto field = countFields->begin();
-    for (int row = 1; row <= totalRow; ++row) {
-        for (int column = 0; column < columnCount; ++column) {
-            table.setCount(row, column, (*countTable)->number(*pair->count, *field++));
+    for (const auto& [cells, record] : {std::pair {&countCells, pair->count}, std::pair {&doseCells, pair->dose}}) {
+        if (!record) {
+            continue;
         }
-    }
-    if (pair->dose) {
-        auto doseTable = bank.table(owner.doseTable());
-        if (!doseTable) {
-            return failure(doseTable);
-        }
-        auto doseFields = resolve(**doseTable, meanDoseRow, doseColumnCount, doseField);
-        if (!doseFields) {
-            return failure(doseFields);
-        }
-        field = doseFields->begin();
-        for (int row = 1; row <= meanDoseRow; ++row) {
-            for (int column = 0; column < doseColumnCount; ++column) {
-                table.setDose(row, column, (*doseTable)->number(*pair->dose, *field++));
-            }
+        if (auto read = readCells(bank, owner, *cells, *record, table); !read) {
+            return failure(read);
         }
     }
     return std::optional<MainTable>(table);
@@ -221,45 +216,16 @@ Result<> putMainTable(dbf::Database& bank, const FormOwner& owner, DoseKind kind
     if (!pair) {
         return failure(pair);
     }
-    auto countTable = bank.table(owner.countTable());
-    if (!countTable) {
-        return failure(countTable);
-    }
     if (!pair->count) {
-        return fail(missingRecord(**countTable, owner, kind));
+        return missingCountRecord(bank, owner, kind);
     }
-    auto countFields = resolve(**countTable, totalRow, columnCount, countField);
-    if (!countFields) {
-        return failure(countFields);
-    }
-    auto field = countFields->begin();
-    for (int row = 1; row <= totalRow; ++row) {
-        for (int column = 0; column < columnCount; ++column) {
-            if (auto set = setChanged(**countTable, *pair->count, *field++, table.count(row, column)); !set) {
-                return set;
-            }
-        }
+    if (auto counts = writeCells(bank, owner, countCells, *pair->count, table); !counts) {
+        return counts;
     }
     if (!pair->dose) {
         return ok();
     }
-    auto doseTable = bank.table(owner.doseTable());
-    if (!doseTable) {
-        return failure(doseTable);
-    }
-    auto doseFields = resolve(**doseTable, meanDoseRow, doseColumnCount, doseField);
-    if (!doseFields) {
-        return failure(doseFields);
-    }
-    field = doseFields->begin();
-    for (int row = 1; row <= meanDoseRow; ++row) {
-        for (int column = 0; column < doseColumnCount; ++column) {
-            if (auto set = setChanged(**doseTable, *pair->dose, *field++, table.dose(row, column)); !set) {
-                return set;
-            }
-        }
-    }
-    return ok();
+    return writeCells(bank, owner, doseCells, *pair->dose, table);
 }
 
 Result<> storeCount(dbf::Database& bank, const FormOwner& owner, DoseKind kind, int row, int column, Decimal value)
@@ -281,11 +247,7 @@ Result<MainTable> changeMainTable(
         return failure(loaded);
     }
     if (!*loaded) {
-        auto countTable = bank.table(owner.countTable());
-        if (!countTable) {
-            return failure(countTable);
-        }
-        return fail(missingRecord(**countTable, owner, kind));
+        return failure(missingCountRecord(bank, owner, kind));
     }
     MainTable table = **loaded;
     if (auto changed = change(table); !changed) {
@@ -326,16 +288,11 @@ Result<bool> appendMissingPair(dbf::Database& bank, const FormOwner& owner, Dose
     if (!pair) {
         return failure(pair);
     }
-    if (!pair->count) {
-        if (auto appended = appendBlankRecord(bank, owner.countTable(), owner, kind, totalRow, columnCount, countField);
-            !appended) {
-            return failure(appended);
+    for (const auto& [cells, record] : {std::pair {&countCells, pair->count}, std::pair {&doseCells, pair->dose}}) {
+        if (record) {
+            continue;
         }
-    }
-    if (!pair->dose) {
-        if (auto appended
-            = appendBlankRecord(bank, owner.doseTable(), owner, kind, meanDoseRow, doseColumnCount, doseField);
-            !appended) {
+        if (auto appended = appendBlankRecord(bank, owner, kind, *cells); !appended) {
             return failure(appended);
         }
     }
@@ -345,7 +302,7 @@ Result<bool> appendMissingPair(dbf::Database& bank, const FormOwner& owner, Dose
 Result<bool> createMissingPair(dbf::Database& bank, const FormOwner& owner, DoseKind kind)
 {
     dbf::Transaction change(bank);
-    const Result<bool> appended = appendMissingPair(bank, owner, kind);
+    Result<bool> appended = appendMissingPair(bank, owner, kind);
     if (!appended) {
         return appended;
     }

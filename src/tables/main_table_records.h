@@ -17,18 +17,6 @@ class Database;
 
 namespace voskel::tables {
 
-/// The key fields of a form table, resolved once: year, code and, where the
-/// table has a dose kind in its key, typ.
-struct KeyFields
-{
-    int year = 0;
-    int code = 0;
-    std::optional<int> kind;
-};
-
-/// The key fields of `table`; `withKind` for the count and dose tables.
-[[nodiscard]] Result<KeyFields> keyFieldsOf(const dbf::Table& table, bool withKind);
-
 /// Where the records of a pair stand; a record not marked deleted.
 struct PairRecords
 {

@@ -3,6 +3,7 @@
 #include "platform/dbf/database.h"
 #include "shell/service_tables.h"
 #include "tables/exact_figures.h"
+#include "tables/owner_records.h"
 #include "tables/reference_doses.h"
 
 #include <QDir>
@@ -74,25 +75,6 @@ MeanDoseColour colourByThreshold(Decimal figure, Decimal threshold)
     return threshold.isPositive() && figure >= threshold ? MeanDoseColour::Red : MeanDoseColour::Green;
 }
 
-Result<std::optional<dbf::Rec>> findIn(const dbf::Table& table, const FormOwner& owner)
-{
-    auto year = table.requireField("year");
-    if (!year) {
-        return failure(year);
-    }
-    auto code = table.requireField("cod");
-    if (!code) {
-        return failure(code);
-    }
-    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record) && table.text(record, *year) == owner.year
-            && table.text(record, *code) == owner.code) {
-            return std::optional<dbf::Rec>(record);
-        }
-    }
-    return std::optional<dbf::Rec>();
-}
-
 /// The cells' fields of a radionuclide table, row by row, resolved once.
 Result<std::vector<int>> cellFields(const dbf::Table& table)
 {
@@ -109,6 +91,12 @@ Result<std::vector<int>> cellFields(const dbf::Table& table)
     return fields;
 }
 
+/// The owner's radionuclide table and record there, if any.
+Result<OwnerRecord> findStored(dbf::Database& bank, const FormOwner& owner)
+{
+    return findOwnerRecord(bank, owner.radionuclideTable(), owner);
+}
+
 /// The owner's table and record, or a failure naming the table when the
 /// record is missing.
 struct OpenRecord
@@ -119,19 +107,35 @@ struct OpenRecord
 
 Result<OpenRecord> openRecord(dbf::Database& bank, const FormOwner& owner)
 {
-    auto table = bank.table(owner.radionuclideTable());
-    if (!table) {
-        return failure(table);
+    auto found = findStored(bank, owner);
+    if (!found) {
+        return failure(found);
     }
-    auto record = findIn(**table, owner);
-    if (!record) {
-        return failure(record);
-    }
-    if (!*record) {
+    if (!found->record) {
         return fail(u"В таблице %1 нет записи за %2 год с кодом %3."_s.arg(
-            QDir::toNativeSeparators((*table)->path()), owner.year, owner.code));
+            QDir::toNativeSeparators(found->table->path()), owner.year, owner.code));
     }
-    return OpenRecord {*table, **record};
+    return OpenRecord {found->table, *found->record};
+}
+
+/// The owner's record, as openRecord gives it, with the fields of its cells.
+struct OpenCells
+{
+    OpenRecord at;
+    std::vector<int> fields;
+};
+
+Result<OpenCells> openCells(dbf::Database& bank, const FormOwner& owner)
+{
+    auto open = openRecord(bank, owner);
+    if (!open) {
+        return failure(open);
+    }
+    auto fields = cellFields(*open->table);
+    if (!fields) {
+        return failure(fields);
+    }
+    return OpenCells {*open, std::move(*fields)};
 }
 
 RadionuclideTable readRecord(const dbf::Table& table, dbf::Rec record, const std::vector<int>& fields)
@@ -169,19 +173,16 @@ Result<RadionuclideTable> changeStored(
     dbf::Database& bank, const FormOwner& owner, const std::function<Result<>(RadionuclideTable&)>& change)
 {
     dbf::Transaction transaction(bank);
-    auto open = openRecord(bank, owner);
+    auto open = openCells(bank, owner);
     if (!open) {
         return failure(open);
     }
-    auto fields = cellFields(*open->table);
-    if (!fields) {
-        return failure(fields);
-    }
-    RadionuclideTable cells = readRecord(*open->table, open->record, *fields);
+    const auto& [at, fields] = *open;
+    RadionuclideTable cells = readRecord(*at.table, at.record, fields);
     if (auto changed = change(cells); !changed) {
         return failure(changed);
     }
-    if (auto written = writeRecord(*open->table, open->record, *fields, cells); !written) {
+    if (auto written = writeRecord(*at.table, at.record, fields, cells); !written) {
         return failure(written);
     }
     if (auto committed = transaction.commit(); !committed) {
@@ -332,44 +333,32 @@ void recolourByThreshold(RadionuclideMeanPage& page, Decimal threshold)
 
 Result<std::optional<dbf::Rec>> findRadionuclideRecord(dbf::Database& bank, const FormOwner& owner)
 {
-    auto table = bank.table(owner.radionuclideTable());
-    if (!table) {
-        return failure(table);
-    }
-    return findIn(**table, owner);
+    return findStored(bank, owner).map([](const OwnerRecord& found) { return found.record; });
 }
 
 Result<std::optional<RadionuclideTable>> loadRadionuclideTable(dbf::Database& bank, const FormOwner& owner)
 {
-    auto table = bank.table(owner.radionuclideTable());
-    if (!table) {
-        return failure(table);
+    auto found = findStored(bank, owner);
+    if (!found) {
+        return failure(found);
     }
-    auto record = findIn(**table, owner);
-    if (!record) {
-        return failure(record);
-    }
-    if (!*record) {
+    if (!found->record) {
         return std::optional<RadionuclideTable>();
     }
-    auto fields = cellFields(**table);
+    auto fields = cellFields(*found->table);
     if (!fields) {
         return failure(fields);
     }
-    return std::optional<RadionuclideTable>(readRecord(**table, **record, *fields));
+    return std::optional<RadionuclideTable>(readRecord(*found->table, *found->record, *fields));
 }
 
 Result<> putRadionuclideTable(dbf::Database& bank, const FormOwner& owner, const RadionuclideTable& table)
 {
-    auto open = openRecord(bank, owner);
+    auto open = openCells(bank, owner);
     if (!open) {
         return failure(open);
     }
-    auto fields = cellFields(*open->table);
-    if (!fields) {
-        return failure(fields);
-    }
-    return writeRecord(*open->table, open->record, *fields, table);
+    return writeRecord(*open->at.table, open->at.record, open->fields, table);
 }
 
 Result<> storeRadionuclideCell(dbf::Database& bank, const FormOwner& owner, int row, int column, Decimal value)
@@ -419,44 +408,21 @@ Result<RadionuclideTable> storeDosesFromTypical(
 Result<> createRadionuclideRecord(dbf::Database& bank, const FormOwner& owner)
 {
     dbf::Transaction change(bank);
-    auto opened = bank.table(owner.radionuclideTable());
-    if (!opened) {
-        return failure(opened);
-    }
-    dbf::Table& table = **opened;
-    auto existing = findIn(table, owner);
+    auto existing = findStored(bank, owner);
     if (!existing) {
         return failure(existing);
     }
-    if (*existing) {
+    if (existing->record) {
         return ok();
     }
-    auto fields = cellFields(table);
+    auto fields = cellFields(*existing->table);
     if (!fields) {
         return failure(fields);
     }
-    auto record = table.append();
-    if (!record) {
-        return failure(record);
-    }
-    std::vector<std::pair<QByteArray, QString>> key {{"year", owner.year}, {"cod", owner.code}};
-    if (owner.isRegion()) {
-        key.emplace_back("typ", u"1"_s);
-    }
-    for (const auto& [name, value] : key) {
-        auto field = table.requireField(name);
-        if (!field) {
-            return failure(field);
-        }
-        if (auto set = table.setText(*record, *field, value); !set) {
-            return set;
-        }
-    }
-    // A blank number would read as 0 here but as nothing elsewhere: write the zeros.
-    for (int field : *fields) {
-        if (auto set = table.setNumber(*record, field, Decimal()); !set) {
-            return set;
-        }
+    // The region's record carries typ "1"; an organisation's has none.
+    const std::optional<QString> kind = owner.isRegion() ? std::optional<QString>(u"1"_s) : std::nullopt;
+    if (auto appended = appendOwnerRecord(*existing->table, owner, kind, *fields); !appended) {
+        return failure(appended);
     }
     return change.commit();
 }
@@ -464,27 +430,24 @@ Result<> createRadionuclideRecord(dbf::Database& bank, const FormOwner& owner)
 Result<std::optional<QStringList>> deleteEmptyRadionuclideRecord(dbf::Database& bank, const FormOwner& owner)
 {
     using Lines = std::optional<QStringList>;
-    auto opened = bank.table(owner.radionuclideTable());
-    if (!opened) {
-        return failure(opened);
+    auto found = findStored(bank, owner);
+    if (!found) {
+        return failure(found);
     }
-    dbf::Table& table = **opened;
-    auto record = findIn(table, owner);
-    if (!record) {
-        return failure(record);
-    }
-    if (!*record) {
+    if (!found->record) {
         return Lines();
     }
+    dbf::Table& table = *found->table;
+    const dbf::Rec record = *found->record;
     auto allExaminations = table.requireField(radionuclideField(radionuclideTotalRow, countColumnOfKind(kindCount)));
     if (!allExaminations) {
         return failure(allExaminations);
     }
-    if (table.number(**record, *allExaminations).isPositive()) {
+    if (table.number(record, *allExaminations).isPositive()) {
         return Lines();
     }
     dbf::Transaction change(bank);
-    table.setDeleted(**record, true);
+    table.setDeleted(record, true);
     if (auto committed = change.commit(); !committed) {
         return failure(committed);
     }
@@ -501,23 +464,19 @@ Result<> fillRadionuclideMeanPrint(
         return failure(opened);
     }
     dbf::Table& table = **opened;
-    auto yearField = table.requireField("year");
-    if (!yearField) {
-        return failure(yearField);
+    auto header = table.requireFields({"year", "s_name"});
+    if (!header) {
+        return failure(header);
     }
-    auto nameField = table.requireField("s_name");
-    if (!nameField) {
-        return failure(nameField);
-    }
-    std::vector<int> figures;
+    QList<QByteArray> figureNames;
     for (int row = 1; row <= radionuclideTotalRow; ++row) {
         for (int kind = 1; kind <= kindCount; ++kind) {
-            auto field = table.requireField('r' + twoDigits(row).toLatin1() + "_0" + QByteArray::number(kind));
-            if (!field) {
-                return failure(field);
-            }
-            figures.push_back(*field);
+            figureNames.append('r' + twoDigits(row).toLatin1() + "_0" + QByteArray::number(kind));
         }
+    }
+    auto figures = table.requireFields(figureNames);
+    if (!figures) {
+        return failure(figures);
     }
     if (auto emptied = table.zap(); !emptied) {
         return emptied;
@@ -526,13 +485,13 @@ Result<> fillRadionuclideMeanPrint(
     if (!record) {
         return failure(record);
     }
-    if (auto set = table.setText(*record, *yearField, year); !set) {
+    if (auto set = table.setText(*record, (*header)[0], year); !set) {
         return set;
     }
-    if (auto set = table.setText(*record, *nameField, name); !set) {
+    if (auto set = table.setText(*record, (*header)[1], name); !set) {
         return set;
     }
-    auto field = figures.begin();
+    auto field = figures->begin();
     for (int row = 1; row <= radionuclideTotalRow; ++row) {
         for (int kind = 1; kind <= kindCount; ++kind) {
             if (auto set = table.setNumber(*record, *field++, page.figure(row, kind)); !set) {

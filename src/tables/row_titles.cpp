@@ -75,9 +75,9 @@ QString screenRowTitle(FormLayout layout, int row)
 
 QString screenRowHint(FormLayout layout, int row)
 {
-    const QString digestiveTract = u"ЖКТ - желудочно-кишечный тракт"_s;
+    QString digestiveTract = u"ЖКТ - желудочно-кишечный тракт"_s;
     const QString maxillofacial = u"ЧЛО - челюстно-лицевая область"_s;
-    const QString urinary = u"МВС - мочевыводящая система"_s;
+    QString urinary = u"МВС - мочевыводящая система"_s;
     switch (row) {
     case 10:
     case 11:

@@ -84,4 +84,9 @@ bool SayYN(const QStringList& lines)
     return showBox(QMessageBox::Question, lines, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
 }
 
+void tellFailure(const QString& whatFailed, const Error& error)
+{
+    SayOk({whatFailed, u" "_s, error.message});
+}
+
 }  // namespace voskel::ui

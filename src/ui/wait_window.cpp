@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace voskel::ui {
 
 WaitWindow::WaitWindow(const QString& caption, const QString& text)
@@ -34,6 +36,12 @@ void runWhileShowing(QDialog& window, const std::function<void()>& work)
     worker->start();
     runModal(window, Owner::StaysShown);
     worker->wait();
+}
+
+void runBehindPleaseWait(const QString& caption, const std::function<void()>& work)
+{
+    WaitWindow notice(caption, u"Пожалуйста,   подождите!"_s);
+    runWhileShowing(notice, work);
 }
 
 }  // namespace voskel::ui

@@ -4,6 +4,9 @@
 #include "ui/window.h"
 
 #include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace voskel::ui {
 
@@ -18,5 +21,18 @@ public:
 /// painting, and closes it when the work is done. `work` touches no widget and shows
 /// no message: whatever it has to tell, its caller tells afterwards.
 void runWhileShowing(QDialog& window, const std::function<void()>& work);
+
+/// Runs `work` as runWhileShowing does, behind the notice "Пожалуйста,   подождите!"
+/// captioned `caption`.
+void runBehindPleaseWait(const QString& caption, const std::function<void()>& work);
+
+/// Runs `work` behind the notice "Пожалуйста,   подождите!" captioned `caption`, and
+/// gives its outcome.
+template <class Work> auto whilePleaseWait(const QString& caption, Work work)
+{
+    std::optional<std::invoke_result_t<Work&>> outcome;
+    runBehindPleaseWait(caption, [&] { outcome.emplace(work()); });
+    return std::move(*outcome);
+}
 
 }  // namespace voskel::ui

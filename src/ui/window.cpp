@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace voskel::ui {
 
@@ -26,6 +28,14 @@ void Window::setEnterButton(QPushButton* button)
 
 void Window::setVisible(bool visible)
 {
+    if (!visible && isVisible()) {
+        frameWhenHidden_ = frameGeometry();
+    } else if (visible && !isVisible() && frameWhenHidden_) {
+        const QRect screen = this->screen()->availableGeometry();
+        const QRect& frame = *frameWhenHidden_;
+        move(std::max(screen.left(), std::min(frame.left(), screen.right() + 1 - frame.width())),
+            std::max(screen.top(), std::min(frame.top(), screen.bottom() + 1 - frame.height())));
+    }
     QDialog::setVisible(visible);
     // QDialog makes its first button the default when shown; only the Enter button may be.
     if (visible) {

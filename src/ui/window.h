@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QRect>
+#include <optional>
 
 class QPushButton;
 
@@ -26,6 +28,8 @@ public:
     void setEnterButton(QPushButton* button);
 
     /// Shows or hides the window; shown, only its Enter button is marked as the default.
+    /// Shown again after a hide, it stands where it stood, moved only as far as keeps it on
+    /// its screen: a dialog would otherwise be placed anew, away from where the user left it.
     void setVisible(bool visible) override;
 
 protected:
@@ -38,6 +42,7 @@ protected:
 private:
     Closing closing_;
     QPointer<QPushButton> enterButton_;
+    std::optional<QRect> frameWhenHidden_;
 };
 
 }  // namespace voskel::ui

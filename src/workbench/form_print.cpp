@@ -3,6 +3,7 @@
 #include "platform/dbf/database.h"
 #include "platform/report/report_library.h"
 #include "tables/main_table_records.h"
+#include "tables/owner_records.h"
 #include "tables/radionuclide_table.h"
 
 #include <QDir>
@@ -55,24 +56,6 @@ QString twoDigits(int value)
 
 // ---- general data ----
 
-/// The first live record of `table` whose year and code are the owner's, both
-/// compared over their whole length.
-Result<std::optional<dbf::Rec>> findOwnerRecord(const dbf::Table& table, const FormOwner& owner)
-{
-    auto year = table.requireField("year");
-    auto code = table.requireField("cod");
-    if (!year || !code) {
-        return failure(year ? code : year);
-    }
-    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record) && table.text(record, *year) == owner.year
-            && table.text(record, *code) == owner.code) {
-            return std::optional<dbf::Rec>(record);
-        }
-    }
-    return std::optional<dbf::Rec>();
-}
-
 /// The owner's general data: an organisation's Comm_Q7 record, or the
 /// region's responsible organisation in Comm_SF3; nothing when it is missing.
 struct GeneralData
@@ -94,7 +77,7 @@ Result<GeneralData> readGeneralData(dbf::Database& bank, const FormOwner& owner)
     if (!table) {
         return failure(table);
     }
-    auto record = findOwnerRecord(**table, owner);
+    auto record = tables::findOwnerRecord(**table, owner);
     if (!record) {
         return failure(record);
     }

@@ -251,7 +251,7 @@ Result<PassportFigures> computePassportFigures(dbf::Database& bank, const tables
     if (!totals) {
         return failure(totals);
     }
-    const Result<PassportFigures> figures = passportFiguresOf(*totals, passportLayoutOf(organisation.year));
+    Result<PassportFigures> figures = passportFiguresOf(*totals, passportLayoutOf(organisation.year));
     if (!figures) {
         return figures;
     }

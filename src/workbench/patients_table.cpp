@@ -5,6 +5,7 @@
 #include "tables/derive.h"
 #include "tables/exact_figures.h"
 #include "tables/main_table.h"
+#include "tables/owner_records.h"
 
 #include <algorithm>
 
@@ -59,24 +60,10 @@ std::optional<qsizetype> positionOf(QByteArrayView field)
     return found - fields.begin();
 }
 
-/// The organisation-year's record of Pat_2, not marked deleted: year and
-/// code each compared over its whole length.
-Result<std::optional<dbf::Rec>> findPatientsRecord(const dbf::Table& table, const tables::FormOwner& organisation)
+/// Pat_2 and the organisation-year's record there, if any.
+Result<tables::OwnerRecord> findPatientsRecord(dbf::Database& bank, const tables::FormOwner& organisation)
 {
-    const Result<int> yearField = table.requireField("year");
-    const Result<int> codeField = table.requireField("cod");
-    for (const Result<int>* field : {&yearField, &codeField}) {
-        if (!*field) {
-            return failure(*field);
-        }
-    }
-    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record) && table.text(record, *yearField) == organisation.year
-            && table.text(record, *codeField) == organisation.code) {
-            return std::optional<dbf::Rec>(record);
-        }
-    }
-    return std::optional<dbf::Rec>();
+    return tables::findOwnerRecord(bank, patientsTable, organisation);
 }
 
 Result<PatientCounts> readCounts(const dbf::Table& table, std::optional<dbf::Rec> record)
@@ -105,7 +92,7 @@ Result<Decimal> sumOverRows(XrayMethod method, Counted counted, FieldOfRow field
             continue;
         }
         const QByteArray field = fieldOfRow(row);
-        const Result<Decimal> sum = tables::exactly(total.plus(counts.count(field)), field);
+        Result<Decimal> sum = tables::exactly(total.plus(counts.count(field)), field);
         if (!sum) {
             return sum;
         }
@@ -234,44 +221,26 @@ Result<std::vector<bool>> wrongPatientsRows(const PatientCounts& counts, XrayMet
 
 Result<PatientCounts> openPatientsRecord(dbf::Database& bank, const tables::FormOwner& organisation)
 {
-    const Result<dbf::Table*> table = bank.table(patientsTable);
-    if (!table) {
-        return failure(table);
-    }
-    const Result<std::optional<dbf::Rec>> found = findPatientsRecord(**table, organisation);
+    const Result<tables::OwnerRecord> found = findPatientsRecord(bank, organisation);
     if (!found) {
         return failure(found);
     }
-    if (*found) {
-        return readCounts(**table, *found);
+    if (found->record) {
+        return readCounts(*found->table, found->record);
     }
-    dbf::Transaction change(bank);
-    const Result<dbf::Rec> appended = (*table)->append();
-    if (!appended) {
-        return failure(appended);
-    }
-    const Result<int> yearField = (*table)->requireField("year");
-    const Result<int> codeField = (*table)->requireField("cod");
-    for (const Result<int>* field : {&yearField, &codeField}) {
-        if (!*field) {
-            return failure(*field);
-        }
-    }
-    if (Result<> set = (*table)->setText(*appended, *yearField, organisation.year); !set) {
-        return failure(set);
-    }
-    if (Result<> set = (*table)->setText(*appended, *codeField, organisation.code); !set) {
-        return failure(set);
-    }
-    // Zeros, not blanks: other readers of the table take a blank number for no value.
+    std::vector<int> countFields;
     for (const QByteArray& name : patientsCountFields()) {
-        const Result<int> field = (*table)->requireField(name);
+        const Result<int> field = found->table->requireField(name);
         if (!field) {
             return failure(field);
         }
-        if (Result<> set = (*table)->setNumber(*appended, *field, Decimal()); !set) {
-            return failure(set);
-        }
+        countFields.push_back(*field);
+    }
+    dbf::Transaction change(bank);
+    if (const Result<dbf::Rec> appended
+        = tables::appendOwnerRecord(*found->table, organisation, std::nullopt, countFields);
+        !appended) {
+        return failure(appended);
     }
     if (Result<> committed = change.commit(); !committed) {
         return failure(committed);
@@ -281,38 +250,30 @@ Result<PatientCounts> openPatientsRecord(dbf::Database& bank, const tables::Form
 
 Result<PatientCounts> loadPatientCounts(dbf::Database& bank, const tables::FormOwner& organisation)
 {
-    const Result<dbf::Table*> table = bank.table(patientsTable);
-    if (!table) {
-        return failure(table);
-    }
-    const Result<std::optional<dbf::Rec>> found = findPatientsRecord(**table, organisation);
+    const Result<tables::OwnerRecord> found = findPatientsRecord(bank, organisation);
     if (!found) {
         return failure(found);
     }
-    return readCounts(**table, *found);
+    return readCounts(*found->table, found->record);
 }
 
 Result<> storePatientCount(
     dbf::Database& bank, const tables::FormOwner& organisation, QByteArrayView field, Decimal value)
 {
-    const Result<dbf::Table*> table = bank.table(patientsTable);
-    if (!table) {
-        return failure(table);
-    }
-    const Result<std::optional<dbf::Rec>> found = findPatientsRecord(**table, organisation);
+    const Result<tables::OwnerRecord> found = findPatientsRecord(bank, organisation);
     if (!found) {
         return failure(found);
     }
-    if (!*found) {
+    if (!found->record) {
         return fail(u"В таблице %1 нет записи %2 %3."_s.arg(
-            nativePath((*table)->path()), organisation.year, organisation.code));
+            nativePath(found->table->path()), organisation.year, organisation.code));
     }
-    const Result<int> column = (*table)->requireField(field);
+    const Result<int> column = found->table->requireField(field);
     if (!column) {
         return failure(column);
     }
     dbf::Transaction change(bank);
-    if (Result<> set = (*table)->setNumber(**found, *column, value); !set) {
+    if (Result<> set = found->table->setNumber(*found->record, *column, value); !set) {
         return set;
     }
     return change.commit();

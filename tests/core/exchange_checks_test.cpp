@@ -4,6 +4,7 @@
 
 #include "exchange/consistency_checks.h"
 #include "exchange/error_tables.h"
+#include "support/rendered_text.h"
 #include "workbench_support.h"
 
 #include <QFile>
@@ -13,6 +14,9 @@
 
 namespace voskel::exchange {
 namespace {
+
+using voskel::test::line;
+using voskel::test::renderedText;
 
 using dbf::test::python;
 using dbf::test::take;
@@ -532,30 +536,6 @@ TEST(ErrorPrints, AReportCopyReplacesAnEarlierOne)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("{\\rtf1 new}"));
     EXPECT_FALSE(keepReportCopy(folder.file(u"dbf/none.rtf"_s), folder.file(u"tmp/x"_s).chopped(2), u"77"_s, u"03"_s));
-}
-
-/// The text of each PDF that LibreOffice makes of the RTF files, by report name.
-std::map<QString, QString> renderedText(const QStringList& rtfFiles, const voskel::test::TempFolder& scratch)
-{
-    const QString outFolder = scratch.file(u"pdf/x"_s).chopped(2);
-    const auto converted = voskel::test::run(u"soffice"_s,
-        QStringList {u"-env:UserInstallation=file://"_s + scratch.file(u"lo/x"_s).chopped(2), u"--headless"_s,
-            u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, outFolder}
-            + rtfFiles);
-    EXPECT_EQ(converted.exitCode, 0) << converted.err.toStdString();
-    std::map<QString, QString> texts;
-    for (const QString& rtf : rtfFiles) {
-        const QString name = QFileInfo(rtf).completeBaseName();
-        texts[name]
-            = voskel::test::run(u"pdftotext"_s, {u"-layout"_s, QDir(outFolder).filePath(name + u".pdf"_s), u"-"_s}).out;
-    }
-    return texts;
-}
-
-/// Words separated by blanks: each blank of `words` stands for any run of them.
-QRegularExpression line(const QString& words)
-{
-    return QRegularExpression(QRegularExpression::escape(words).replace(u"\\ "_s, u"\\s+"_s));
 }
 
 TEST(ErrorTemplates, EachTemplateRenderedByLibreOfficeShowsItsFindings)

@@ -7,13 +7,10 @@
 #include "exchange/transfer_input.h"
 #include "exchange/transfer_writers.h"
 #include "platform/dbf/disk.h"
-#include "platform/program_folder.h"
 #include "register/organisation_entry.h"
 #include "register/registration_code.h"
-#include "shell/context.h"
 #include "shell/service_tables.h"
-#include "shell/settings.h"
-#include "shell/workspace.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -28,15 +25,8 @@ using dbf::test::snapshot;
 using dbf::test::take;
 
 /// An installation of region 77, department 03, started on 14 March 2022.
-struct Installation
+struct Installation : test::NewWorkspace
 {
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-    Context context;
-    shell::Settings settings {folder.settingsFile()};
-    Workspace workspace {*bank, context, folder, settings};
-
     explicit Installation(const QString& region = u"77"_s, const QString& department = u"03"_s)
     {
         take(shell::storeRegistration(*bank, {region, department, u"Регион"_s, region + u"0"_s + department}));
@@ -49,40 +39,9 @@ struct Installation
         context.gnYearW = u"2021"_s;
     }
 
-    /// Appends a record to a bank table, its fields given by name: numbers
-    /// into numeric fields, texts into the others.
-    void put(const QString& name, const std::vector<std::pair<QByteArray, QString>>& values)
-    {
-        dbf::Table* table = take(bank->table(name));
-        dbf::Transaction change(*bank);
-        const dbf::Rec record = take(table->append());
-        for (const auto& [field, value] : values) {
-            const int index = take(table->requireField(field));
-            if (table->layout()[std::size_t(index)].type == dbf::FieldType::Numeric) {
-                take(table->setNumber(record, index, *Decimal::parse(value)));
-            } else {
-                take(table->setText(record, index, value));
-            }
-        }
-        take(change.commit());
-    }
-
     void registerOrganisation(const QString& year, const QString& code, const QString& shortName)
     {
         take(register_::registerNewOrganisation(*bank, {year, code, shortName, context.iDate}));
-    }
-
-    /// The rows of a bank table as an outside reader finds them, one line each.
-    [[nodiscard]] QString rows(const QString& table, const QString& fields) const
-    {
-        const auto output = python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-            {QDir(folder.dataFolder()).filePath(table + u".dbf"_s), fields});
-        EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-        return output.out.trimmed();
     }
 
     /// The bank's tables that an input changes, byte for byte.
@@ -136,7 +95,7 @@ TEST(TransferInput, FileWrittenHereIsEnteredElsewhereUnderANewCodeWithEveryFigur
     Installation sender(u"77"_s, u"01"_s);
     const QString code = u"770gfmp00001"_s;
     sender.registerOrganisation(u"2021"_s, code, u"ГБУЗ \"Больница 7\""_s);
-    sender.put(u"Comm_Q7"_s, {});  // a row of another organisation-year stays behind
+    sender.appendRecord(u"Comm_Q7"_s, {});  // a row of another organisation-year stays behind
     dbf::Table* general = take(sender.bank->table(u"Comm_Q7"_s));
     {
         dbf::Transaction change(*sender.bank);
@@ -146,14 +105,14 @@ TEST(TransferInput, FileWrittenHereIsEnteredElsewhereUnderANewCodeWithEveryFigur
         take(change.commit());
     }
     for (const QString& kind : {u"1"_s, u"2"_s}) {
-        sender.put(u"Dos3_1"_s,
+        sender.appendRecord(u"Dos3_1"_s,
             {{"year", u"2021"_s}, {"cod", code}, {"typ", kind}, {"pp0111", u"12"_s}, {"pp187", u"340"_s},
                 {"pp188", u"17"_s}});
-        sender.put(u"Dos3_2"_s,
+        sender.appendRecord(u"Dos3_2"_s,
             {{"year", u"2021"_s}, {"cod", code}, {"typ", kind}, {"dd0111", u"0.0012345"_s}, {"dd187", u"1.0005"_s}});
     }
-    sender.put(u"Dos3_3"_s, {{"year", u"2021"_s}, {"cod", code}, {"r01_03", u"4"_s}, {"r10_10", u"0.25"_s}});
-    sender.put(u"Pat_2"_s, {{"year", u"2021"_s}, {"cod", code}, {"pp0111", u"9"_s}, {"is021", u"3"_s}});
+    sender.appendRecord(u"Dos3_3"_s, {{"year", u"2021"_s}, {"cod", code}, {"r01_03", u"4"_s}, {"r10_10", u"0.25"_s}});
+    sender.appendRecord(u"Pat_2"_s, {{"year", u"2021"_s}, {"cod", code}, {"pp0111", u"9"_s}, {"is021", u"3"_s}});
     sender.context.gcCodPr = code;
     const QString path = take(writeOrganisationFile(sender.workspace));
 

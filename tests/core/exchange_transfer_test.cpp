@@ -3,11 +3,8 @@
 #include "dbf_support.h"
 #include "exchange/transfer_file.h"
 #include "exchange/transfer_writers.h"
-#include "platform/program_folder.h"
-#include "shell/context.h"
 #include "shell/service_tables.h"
-#include "shell/settings.h"
-#include "shell/workspace.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -26,21 +23,14 @@ using dbf::test::python;
 using dbf::test::snapshot;
 using dbf::test::take;
 
-using Values = std::vector<std::pair<const char*, QString>>;
+using Values = test::FieldValues;
 
 const QString organisationCode = u"770gfmp00005"_s;
 
 /// An installation of region 77, department 05, with its bank open and the
 /// working year 2021.
-struct Installation
+struct Installation : test::NewWorkspace
 {
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-    Context context;
-    shell::Settings settings {folder.settingsFile()};
-    Workspace workspace {*bank, context, folder, settings};
-
     Installation()
     {
         take(shell::storeRegistration(*bank, {u"77"_s, u"05"_s, u"Москва"_s, u"77005"_s}));
@@ -50,39 +40,11 @@ struct Installation
         context.gnYearW = u"2021"_s;
     }
 
-    /// Stores values by field name: text, numbers, logicals ("T").
-    void put(dbf::Table& table, dbf::Rec record, const Values& values)
-    {
-        for (const auto& [name, value] : values) {
-            const int field = take(table.requireField(name));
-            switch (table.layout()[field].type) {
-            case dbf::FieldType::Numeric:
-                take(table.setNumber(record, field, *Decimal::parse(value)));
-                break;
-            case dbf::FieldType::Logical:
-                take(table.setLogical(record, field, value == u"T"_s));
-                break;
-            default:
-                take(table.setText(record, field, value));
-            }
-        }
-    }
-
     void set(const QString& name, dbf::Rec record, const Values& values)
     {
         dbf::Table* table = take(bank->table(name));
         dbf::Transaction change(*bank);
-        put(*table, record, values);
-        take(change.commit());
-    }
-
-    void add(const QString& name, const Values& values, bool deleted = false)
-    {
-        dbf::Table* table = take(bank->table(name));
-        dbf::Transaction change(*bank);
-        const dbf::Rec record = take(table->append());
-        put(*table, record, values);
-        table->setDeleted(record, deleted);
+        test::storeFields(*table, record, values);
         take(change.commit());
     }
 
@@ -91,18 +53,21 @@ struct Installation
     /// not take: another organisation, another year, a deleted record.
     void addOrganisationWithForm()
     {
-        add(u"Comm_Q7"_s,
+        appendRecord(u"Comm_Q7"_s,
             {{"year", u"2021"_s}, {"cod", organisationCode}, {"s_name", u"ГБУЗ Больница №5"_s},
                 {"name", u"Городская больница №5"_s}, {"okpo", u"12345678"_s}});
-        add(u"Comm_Q7"_s, {{"year", u"2021"_s}, {"cod", u"770gGmp00005"_s}, {"s_name", u"Другая"_s}});
-        add(u"Comm_Q7"_s, {{"year", u"2020"_s}, {"cod", organisationCode}, {"s_name", u"Прошлый год"_s}});
-        add(u"Comm_Q7"_s, {{"year", u"2021"_s}, {"cod", organisationCode}, {"s_name", u"Удаленная"_s}}, true);
-        add(u"Dos3_1"_s, {{"year", u"2021"_s}, {"cod", organisationCode}, {"typ", u"1"_s}, {"pp0111", u"1234567"_s}});
-        add(u"Dos3_1"_s, {{"year", u"2021"_s}, {"cod", organisationCode}, {"typ", u"2"_s}, {"pp188", u"42"_s}});
-        add(u"Dos3_1"_s, {{"year", u"2021"_s}, {"cod", u"770gGmp00005"_s}, {"typ", u"1"_s}});
-        add(u"Dos3_2"_s, {{"year", u"2021"_s}, {"cod", organisationCode}, {"typ", u"1"_s}, {"dd0111", u"12.345678"_s}});
-        add(u"Pat_2"_s, {{"year", u"2021"_s}, {"cod", organisationCode}});
-        add(u"Dos3_3"_s, {{"year", u"2020"_s}, {"cod", organisationCode}});
+        appendRecord(u"Comm_Q7"_s, {{"year", u"2021"_s}, {"cod", u"770gGmp00005"_s}, {"s_name", u"Другая"_s}});
+        appendRecord(u"Comm_Q7"_s, {{"year", u"2020"_s}, {"cod", organisationCode}, {"s_name", u"Прошлый год"_s}});
+        appendRecord(u"Comm_Q7"_s, {{"year", u"2021"_s}, {"cod", organisationCode}, {"s_name", u"Удаленная"_s}}, true);
+        appendRecord(
+            u"Dos3_1"_s, {{"year", u"2021"_s}, {"cod", organisationCode}, {"typ", u"1"_s}, {"pp0111", u"1234567"_s}});
+        appendRecord(
+            u"Dos3_1"_s, {{"year", u"2021"_s}, {"cod", organisationCode}, {"typ", u"2"_s}, {"pp188", u"42"_s}});
+        appendRecord(u"Dos3_1"_s, {{"year", u"2021"_s}, {"cod", u"770gGmp00005"_s}, {"typ", u"1"_s}});
+        appendRecord(
+            u"Dos3_2"_s, {{"year", u"2021"_s}, {"cod", organisationCode}, {"typ", u"1"_s}, {"dd0111", u"12.345678"_s}});
+        appendRecord(u"Pat_2"_s, {{"year", u"2021"_s}, {"cod", organisationCode}});
+        appendRecord(u"Dos3_3"_s, {{"year", u"2020"_s}, {"cod", organisationCode}});
     }
 
     [[nodiscard]] QString path(const QString& relative) const { return QDir(folder.root()).filePath(relative); }
@@ -147,14 +112,7 @@ QString readMember(const QString& archive, const QString& member, const QString&
 {
     test::TempFolder out;
     EXPECT_EQ(sevenZip({u"x"_s, u"-y"_s, u"-o"_s + out.path(), archive, member}).exitCode, 0);
-    const auto output = python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-        {QDir(out.path()).filePath(member), fields});
-    EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-    return output.out.trimmed();
+    return test::dbfreadRows(QDir(out.path()).filePath(member), fields);
 }
 
 /// A file as another program writes it: tables made by python3-dbf after a
@@ -259,8 +217,8 @@ TEST(TransferFileWriting, TheRegionFileHoldsTheYearsOrganisationsAndTheRegionMem
 {
     Installation installation;
     installation.addOrganisationWithForm();
-    installation.add(u"Dos3_3r"_s, {{"year", u"2021"_s}, {"cod", u"77005"_s}, {"r10_06", u"7"_s}});
-    installation.add(u"Dos3_1r"_s, {{"year", u"2020"_s}, {"cod", u"77005"_s}, {"typ", u"1"_s}});
+    installation.appendRecord(u"Dos3_3r"_s, {{"year", u"2021"_s}, {"cod", u"77005"_s}, {"r10_06", u"7"_s}});
+    installation.appendRecord(u"Dos3_1r"_s, {{"year", u"2020"_s}, {"cod", u"77005"_s}, {"typ", u"1"_s}});
 
     const QString written = take(writeRegionFile(installation.workspace));
 

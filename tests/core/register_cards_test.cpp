@@ -2,9 +2,9 @@
 // folders: finding, adding and writing the row, the checks of a box, the exit
 // steps and the carry-over of last year's row.
 #include "dbf_support.h"
-#include "platform/program_folder.h"
 #include "register/general_data.h"
 #include "register/name_checks.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::register_ {
 namespace {
 
-using dbf::test::python;
 using dbf::test::snapshot;
 using dbf::test::take;
 
@@ -122,53 +121,16 @@ TEST(CardBoxes, EachCheckStoresRefusesOrWarns)
     }
 }
 
-/// A new installation's program folder with its bank open.
-struct Bank
-{
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-
-    [[nodiscard]] QString table(const QString& name) const { return QDir(folder.dataFolder()).filePath(name); }
-
-    /// Appends a row with these text fields, and the archive status when the table has one.
-    void append(const QString& tableName, const std::map<QByteArray, QString>& fields, bool archived = false)
-    {
-        dbf::Table* table = take(bank->table(tableName));
-        dbf::Transaction change(*bank);
-        const dbf::Rec record = take(table->append());
-        for (const auto& [field, value] : fields) {
-            take(table->setText(record, take(table->requireField(field)), value));
-        }
-        if (const auto arch = table->fieldIndex("arch")) {
-            take(table->setLogical(record, *arch, archived));
-        }
-        take(change.commit());
-    }
-
-    /// The rows of a table as dbfread reads them: the fields asked for, joined by '|'.
-    [[nodiscard]] QString rows(const QString& tableName, const QString& fields)
-    {
-        bank->closeAll();
-        const auto output = python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-            {table(tableName + u".dbf"_s), fields});
-        EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-        return output.out.trimmed();
-    }
-};
+using Bank = test::NewBank;
 
 const QString code = u"77001m000003"_s;
 
 TEST(CardRow, WritesTheOneFieldOfItsOwnRow)
 {
     Bank bank;
-    bank.append(u"Comm_Q7"_s, {{"year", u"2013"_s}, {"cod", code}, {"s_name", u"Первая"_s}});
-    bank.append(u"Comm_Q7"_s, {{"year", u"2014"_s}, {"cod", code}, {"s_name", u"Вторая"_s}});
-    bank.append(u"Comm_Q7"_s, {{"year", u"2014"_s}, {"cod", u"77001m000004"_s}, {"s_name", u"Третья"_s}});
+    bank.appendRegisterRow(u"Comm_Q7"_s, {{"year", u"2013"_s}, {"cod", code}, {"s_name", u"Первая"_s}});
+    bank.appendRegisterRow(u"Comm_Q7"_s, {{"year", u"2014"_s}, {"cod", code}, {"s_name", u"Вторая"_s}});
+    bank.appendRegisterRow(u"Comm_Q7"_s, {{"year", u"2014"_s}, {"cod", u"77001m000004"_s}, {"s_name", u"Третья"_s}});
 
     const CardLayout& card = cardLayout(CardSubject::Organisation, u"2014"_s);
     CardRow row = take(CardRow::open(*bank.bank, card, u"2014"_s, code, true));
@@ -205,14 +167,14 @@ TEST(CardRow, CarryOverBringsLastYearsRowButNotItsArchiveStatus)
 {
     Bank bank;
     const QString region = u"77005"_s;
-    bank.append(u"Comm_SF3"_s,
+    bank.appendRegisterRow(u"Comm_SF3"_s,
         {{"year", u"2013"_s}, {"cod", region}, {"s_name", u"Департамент"_s}, {"name", u"Скрытое имя"_s},
             {"chief", u"Петров Петр"_s}, {"okpo", u"12345678"_s}, {"e_mail", u"dep@example.ru"_s},
             {"phone3", u"123-45-67"_s}},
         true);
     // A row of another installation code and one marked deleted are not last year's row.
-    bank.append(u"Comm_SF3"_s, {{"year", u"2014"_s}, {"cod", u"77006"_s}, {"s_name", u"Чужой"_s}});
-    bank.append(u"Comm_SF3"_s, {{"year", u"2014"_s}, {"cod", region}, {"s_name", u"Удаленный"_s}});
+    bank.appendRegisterRow(u"Comm_SF3"_s, {{"year", u"2014"_s}, {"cod", u"77006"_s}, {"s_name", u"Чужой"_s}});
+    bank.appendRegisterRow(u"Comm_SF3"_s, {{"year", u"2014"_s}, {"cod", region}, {"s_name", u"Удаленный"_s}});
     {
         dbf::Table* table = take(bank.bank->table(u"Comm_SF3"_s));
         dbf::Transaction change(*bank.bank);
@@ -222,7 +184,8 @@ TEST(CardRow, CarryOverBringsLastYearsRowButNotItsArchiveStatus)
     const CardLayout& card = cardLayout(CardSubject::Region, u"2015"_s);
     EXPECT_FALSE(take(CardRow::open(*bank.bank, card, u"2015"_s, region, false)).hasLastYear());
 
-    bank.append(u"Comm_SF3"_s, {{"year", u"2014"_s}, {"cod", region}, {"chief", u"Набранный"_s}, {"fax", u"1"_s}});
+    bank.appendRegisterRow(
+        u"Comm_SF3"_s, {{"year", u"2014"_s}, {"cod", region}, {"chief", u"Набранный"_s}, {"fax", u"1"_s}});
     CardRow row = take(CardRow::open(*bank.bank, card, u"2014"_s, region, true));
     EXPECT_EQ(row.value("chief"), u"Набранный"_s);
     ASSERT_TRUE(row.hasLastYear());
@@ -265,7 +228,8 @@ TEST(CardExit, EachCardAsksForWhatItNeeds)
         Bank bank;
         const CardLayout& card = cardLayout(c.subject, c.year);
         const QString rowCode = c.subject == CardSubject::Organisation ? code : u"77005"_s;
-        bank.append(card.tableName, {{"year", c.year}, {"cod", rowCode}, {"s_name", c.name}, {"okpo", c.okpo}});
+        bank.appendRegisterRow(
+            card.tableName, {{"year", c.year}, {"cod", rowCode}, {"s_name", c.name}, {"okpo", c.okpo}});
         const CardRow row = take(CardRow::open(*bank.bank, card, c.year, rowCode, c.editable));
         const CardExit exit = leaveCard(card, row, c.editable);
         const std::string which = card.tableName.toStdString() + ' ' + c.year.toStdString();

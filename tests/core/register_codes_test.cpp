@@ -1,11 +1,10 @@
 // Registration codes, and the entry, copy and code replacement on real data folders.
 #include "dbf_support.h"
-#include "platform/program_folder.h"
 #include "register/organisation_entry.h"
 #include "register/registration_code.h"
 #include "shell/service_tables.h"
+#include "support/installation.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,7 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::register_ {
 namespace {
 
-using dbf::test::python;
 using dbf::test::snapshot;
 using dbf::test::take;
 
@@ -95,15 +93,9 @@ TEST(RegistrationCode, ReplacementKeepsTheOldCodeOnlyOverComputerNumberOne)
 }
 
 /// A registered installation (region 77, department 3) with its bank open.
-struct Installation
+struct Installation : test::NewBank
 {
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-
     Installation() { take(shell::storeRegistration(*bank, {u"77"_s, u"03"_s, u"Москва"_s, u"77003"_s})); }
-
-    [[nodiscard]] QString table(const QString& name) const { return QDir(folder.dataFolder()).filePath(name); }
 
     /// Appends rows of text fields, field name to value, in one change.
     void addRows(const QString& name, const QList<QList<std::pair<QByteArray, QString>>>& rows)
@@ -117,20 +109,6 @@ struct Installation
             }
         }
         take(change.commit());
-    }
-
-    /// The rows of a table as dbfread reads them, the fields joined by "|", one line each.
-    [[nodiscard]] QString read(const QString& name, const QString& fields)
-    {
-        bank->closeAll();
-        const auto output = python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-            {table(name + u".dbf"_s), fields});
-        EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-        return output.out.trimmed();
     }
 };
 
@@ -147,9 +125,9 @@ TEST(OrganisationEntry, RegistersTheOrganisationWithItsGeneralData)
     EXPECT_TRUE(take(isCodeRegistered(*installation.bank, u"2021"_s, code)));
     EXPECT_FALSE(take(isCodeRegistered(*installation.bank, u"2022"_s, code)));
     EXPECT_FALSE(take(isCodeRegistered(*installation.bank, u"2021"_s, code.toUpper())));
-    EXPECT_EQ(installation.read(u"All_Org2"_s, u"year,cod,arch,s_name,date_in"_s),
+    EXPECT_EQ(installation.rows(u"All_Org2"_s, u"year,cod,arch,s_name,date_in"_s),
         u"2021|770Mpmp00003|False|ГБУЗ \"Поликлиника\"|2022-03-14"_s);
-    EXPECT_EQ(installation.read(u"Comm_Q7"_s, u"year,cod,s_name,type,post_ch,name,okpo,chief"_s),
+    EXPECT_EQ(installation.rows(u"Comm_Q7"_s, u"year,cod,s_name,type,post_ch,name,okpo,chief"_s),
         u"2021|770Mpmp00003|ГБУЗ \"Поликлиника\"|медучреждения|Главный врач|||"_s);
     EXPECT_EQ(newOrganisationKey(u"2021"_s, u"ГБУЗ"_s), u"2021ГБУЗ"_s + QString(56, u' '));
 }
@@ -183,7 +161,7 @@ TEST(OrganisationEntry, RefusesABlankShortNameOrATakenKeyAndWritesNothing)
         {{u"2022"_s, u"77002mp00003"_s, QString(), started}, blankShortNameMessage()},
         {{u"2021"_s, u"77001mp00003"_s, u"Больница"_s, started},
             u"Код регистрации 77001mp00003 за 2021 год уже есть в "_s
-                + nativePath(installation.table(u"All_Org2.dbf"_s)) + u"."_s},
+                + nativePath(installation.dataFile(u"All_Org2.dbf"_s)) + u"."_s},
     };
     for (const auto& [organisation, message] : refused) {
         for (const Result<>& result : {registerNewOrganisation(*installation.bank, organisation),
@@ -215,17 +193,17 @@ TEST(OrganisationCopy, CopiesTheGeneralDataUnderTheNewKeyAndNothingOfTheForm)
     take(copyOrganisationYear(
         *installation.bank, u"2020"_s, u"77009mp00003"_s, {u"2021"_s, u"77002mp00003"_s, u"Без карточки"_s, started}));
 
-    EXPECT_EQ(installation.read(u"All_Org2"_s, u"year,cod,arch,s_name,date_in"_s),
+    EXPECT_EQ(installation.rows(u"All_Org2"_s, u"year,cod,arch,s_name,date_in"_s),
         u"2019|77001mp00003|True|Клиника|None\n"
         u"2021|77001mp00003|False|Клиника|2022-03-14\n"
         u"2021|77002mp00003|False|Без карточки|2022-03-14"_s);
     const QString fields = u"year,cod,s_name,name,ved,okdp,okpo,chief,e_mail3,type"_s;
-    EXPECT_EQ(installation.read(u"Comm_Q7"_s, fields),
+    EXPECT_EQ(installation.rows(u"Comm_Q7"_s, fields),
         u"2019|77001mp00003|Клиника (карточка)|Городская клиника № 1|Минздрав|86.10|01234567|Иванов Иван "
         u"Иванович|x@y.ru|\n"
         u"2021|77001mp00003|Клиника|Городская клиника № 1|Минздрав|86.10|01234567|Иванов Иван Иванович|x@y.ru|\n"
         u"2021|77002mp00003|Без карточки|||||||"_s);
-    EXPECT_EQ(installation.read(u"Dos3_1"_s, u"year,cod"_s), u"2019|77001mp00003"_s);
+    EXPECT_EQ(installation.rows(u"Dos3_1"_s, u"year,cod"_s), u"2019|77001mp00003"_s);
 }
 
 TEST(CodeReplacement, RewritesTheOrganisationYearInEveryTable)
@@ -258,16 +236,16 @@ TEST(CodeReplacement, RewritesTheOrganisationYearInEveryTable)
     const QString made = u"771iLmp00001"_s;  // 5007 = 1 × 3844 + 18 × 62 + 47
     ASSERT_EQ(replacement.newCode(), made);
     EXPECT_EQ(
-        installation.read(u"All_Org2"_s, u"year,cod"_s), u"2021|771iLmp00001\n2020|77001mp00003\n2021|77002mp00003"_s);
+        installation.rows(u"All_Org2"_s, u"year,cod"_s), u"2021|771iLmp00001\n2020|77001mp00003\n2021|77002mp00003"_s);
     EXPECT_EQ(
-        installation.read(u"Comm_Q7"_s, u"year,cod"_s), u"2021|771iLmp00001\n2020|77001mp00003\n2021|77002mp00003"_s);
+        installation.rows(u"Comm_Q7"_s, u"year,cod"_s), u"2021|771iLmp00001\n2020|77001mp00003\n2021|77002mp00003"_s);
     for (const QString& table : {u"Dos3_1"_s, u"Dos3_2"_s}) {
-        EXPECT_EQ(installation.read(table, u"year,cod,typ"_s),
+        EXPECT_EQ(installation.rows(table, u"year,cod,typ"_s),
             u"2021|771iLmp00001|1\n2021|771iLmp00001|2\n2020|77001mp00003|1\n2021|77002mp00003|1"_s);
     }
-    EXPECT_EQ(installation.read(u"Dos3_3"_s, u"year,cod"_s), u"2021|771iLmp00001"_s);
-    EXPECT_EQ(installation.read(u"Pat_2"_s, u"year,cod"_s), u"2020|77001mp00003"_s);
-    EXPECT_EQ(installation.read(u"Dos3_1r"_s, u"year,cod"_s), u"2021|77003"_s);
+    EXPECT_EQ(installation.rows(u"Dos3_3"_s, u"year,cod"_s), u"2021|771iLmp00001"_s);
+    EXPECT_EQ(installation.rows(u"Pat_2"_s, u"year,cod"_s), u"2020|77001mp00003"_s);
+    EXPECT_EQ(installation.rows(u"Dos3_1r"_s, u"year,cod"_s), u"2021|77003"_s);
 
     const auto refused = replaceRegistrationCode(*installation.bank, replacement);
     ASSERT_FALSE(refused);
@@ -302,7 +280,7 @@ TEST(CodeReplacement, TestFindsTheCodeInTheWorkingYearOnly)
     const auto missing = replaceRegistrationCode(*installation.bank, {u"2022"_s, old, u"77"_s, 0, 9});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message,
-        u"В "_s + nativePath(installation.table(u"All_Org2.dbf"_s))
+        u"В "_s + nativePath(installation.dataFile(u"All_Org2.dbf"_s))
             + u" нет организации с кодом регистрации 77001mp00003 за 2022 год."_s);
 }
 

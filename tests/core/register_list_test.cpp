@@ -1,9 +1,9 @@
 // The list of organisations and the two deletions on real data folders.
 #include "dbf_support.h"
-#include "platform/program_folder.h"
 #include "register/deletion.h"
 #include "register/organisation_list.h"
 #include "register/register_reports.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QPersistentModelIndex>
@@ -42,36 +42,7 @@ void enter(dbf::Database& bank, const QString& year, const QString& code, const 
         bank, u"All_Org2"_s, {{"year", year}, {"cod", code}, {"s_name", name}, {"arch", archived ? u"T"_s : u"F"_s}});
 }
 
-/// The live records of a table as dbfread gives them: the fields asked for, joined by "|".
-QStringList readWithDbfread(const QString& path, const QString& fields)
-{
-    const auto output = python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-        {path, fields});
-    EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-    return output.out.split(u'\n', Qt::SkipEmptyParts);
-}
-
-/// A new installation's program folder with its bank open.
-struct Bank
-{
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-
-    [[nodiscard]] QString table(const QString& name) const
-    {
-        return QDir(folder.dataFolder()).filePath(name + u".dbf"_s);
-    }
-    [[nodiscard]] QStringList rows(const QString& name, const QString& fields = u"year,cod"_s)
-    {
-        bank->closeAll();
-        return readWithDbfread(table(name), fields);
-    }
-};
+using Bank = test::NewBank;
 
 QStringList namesShown(const OrganisationList& list)
 {
@@ -144,7 +115,7 @@ TEST(OrganisationList, ShowsTheYearInNameOrderAndSearchesWithLetterCase)
 
     // The row deleted before the list opened is packed away for good.
     list.reset();
-    EXPECT_EQ(data.rows(u"All_Org2"_s).size(), 8);
+    EXPECT_EQ(data.records(u"All_Org2"_s, u"year,cod"_s).size(), 8);
 }
 
 TEST(OrganisationList, FindsTheOrganisationAgainByItsNameAndTheEnteredOneByItsWholeKey)
@@ -201,7 +172,7 @@ TEST(OrganisationList, StoresAShortNameAsTypedAndMovesItsRowButRefusesABlankOne)
     take(list->setArchived(1, true));
     EXPECT_EQ(list->data(list->index(1, OrganisationList::ArchiveColumn), Qt::DisplayRole).toString(), u"да"_s);
     list.reset();
-    const QStringList stored = data.rows(u"All_Org2"_s, u"cod,s_name,arch"_s);
+    const QStringList stored = data.records(u"All_Org2"_s, u"cod,s_name,arch"_s);
     EXPECT_TRUE(stored.contains(u"771Aamp00005|Аптека №1|False"_s)) << stored.join(u'\n').toStdString();
     EXPECT_TRUE(stored.contains(u"771Admp00005|Больница №1|True"_s)) << stored.join(u'\n').toStdString();
     EXPECT_TRUE(stored.contains(u"771Abmp00005|Поликлиника|False"_s)) << stored.join(u'\n').toStdString();
@@ -237,7 +208,7 @@ struct FullBank : Bank
         std::map<QString, QStringList> rowsByTable;
         for (const QString& table : {u"All_Org2"_s, u"Comm_Q7"_s, u"Dos3_1"_s, u"Dos3_2"_s, u"Dos3_3"_s, u"Pat_2"_s,
                  u"Met_DosF"_s, u"Met_DosF_2021"_s, u"Comm_SF3"_s, u"Dos3_1r"_s, u"All_Year"_s}) {
-            rowsByTable[table] = rows(table, table == u"All_Year"_s ? u"year"_s : u"year,cod"_s);
+            rowsByTable[table] = records(table, table == u"All_Year"_s ? u"year"_s : u"year,cod"_s);
         }
         return rowsByTable;
     }
@@ -283,9 +254,7 @@ TEST(Deletion, AWholeYearLeavesTheDoseRecordsOfTheOtherYears)
 {
     FullBank data;
     take(deleteYear(*data.bank, u"2021"_s));
-    data.bank->closeAll();
-    EXPECT_EQ(readWithDbfread(QDir(data.folder.dataFolder()).filePath(u"Dos3_2.dbf"_s), u"year"_s),
-        (QStringList {u"2022"_s, u"2022"_s}));
+    EXPECT_EQ(data.records(u"Dos3_2"_s, u"year"_s), (QStringList {u"2022"_s, u"2022"_s}));
 }
 
 TEST(TransferFileCheck, ListsARejectedOkpoCodeAsErrorOne)
@@ -305,19 +274,19 @@ import sys, dbfread
 for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
     print(repr(r['nom']) + '|' + r['okpo'] + '|' + r['s_name'] + '|' + r['year'])
 )"_s,
-        {data.table(u"comm_err"_s)});
+        {data.dataFile(u"comm_err.dbf"_s)});
     EXPECT_EQ(output.out.trimmed(), u"'   1'|12345670|Поликлиника|2021"_s);
 
     EXPECT_FALSE(take(listOkpoError(*data.bank, u"2021"_s, u"771Abmp00005"_s)));
-    EXPECT_TRUE(data.rows(u"comm_err"_s, fields).isEmpty());
+    EXPECT_TRUE(data.records(u"comm_err"_s, fields).isEmpty());
 
     // No general data: the empty code is rejected like any other.
     EXPECT_TRUE(take(listOkpoError(*data.bank, u"2022"_s, u"771Abmp00005"_s)));
-    EXPECT_EQ(data.rows(u"comm_err"_s, fields), QStringList {u"||2022|1"_s});
+    EXPECT_EQ(data.records(u"comm_err"_s, fields), QStringList {u"||2022|1"_s});
 
     take(writeReportHeader(*data.bank, u"2021"_s, u"Москва"_s));
     take(writeReportHeader(*data.bank, u"2022"_s, u"Москва"_s));
-    EXPECT_EQ(data.rows(u"wrk01"_s, u"year,s_name,txt1"_s), QStringList {u"2022|Москва|"_s});
+    EXPECT_EQ(data.records(u"wrk01"_s, u"year,s_name,txt1"_s), QStringList {u"2022|Москва|"_s});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/program_folder.h"
 #include "platform/report/report_library.h"
 #include "register/register_reports.h"
+#include "support/rendered_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::register_ {
 namespace {
+
+using voskel::test::line;
+using voskel::test::renderedText;
 
 using dbf::test::python;
 using dbf::test::take;
@@ -189,30 +193,6 @@ TEST(RegisterReports, DoseFiguresCoverTheOrganisationsShownAndTheNamesListTheWho
 }
 
 // ---- the templates, rendered by LibreOffice ----
-
-/// The text of each PDF that LibreOffice makes of the RTF files, by file name.
-std::map<QString, QString> renderedText(const QStringList& rtfFiles, const test::TempFolder& scratch)
-{
-    const QString outFolder = scratch.file(u"pdf/x"_s).chopped(2);
-    const auto converted = test::run(u"soffice"_s,
-        QStringList {u"-env:UserInstallation=file://"_s + scratch.file(u"lo/x"_s).chopped(2), u"--headless"_s,
-            u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, outFolder}
-            + rtfFiles);
-    EXPECT_EQ(converted.exitCode, 0) << converted.err.toStdString();
-    std::map<QString, QString> texts;
-    for (const QString& rtf : rtfFiles) {
-        const QString name = QFileInfo(rtf).completeBaseName();
-        const QString pdf = QDir(outFolder).filePath(name + u".pdf"_s);
-        texts[name] = test::run(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}).out;
-    }
-    return texts;
-}
-
-/// A regular expression of words separated by blanks: each blank of `words` stands for any run of them.
-QRegularExpression line(const QString& words)
-{
-    return QRegularExpression(QRegularExpression::escape(words).replace(u"\\ "_s, u"\\s+"_s));
-}
 
 TEST(RegisterReports, FiveReportsRenderedByLibreOfficeShowTheHandCalculatedFigures)
 {

@@ -1,7 +1,6 @@
 // The start-up steps, backups and exit on real data folders.
 #include "dbf_support.h"
 #include "platform/archiver.h"
-#include "platform/program_folder.h"
 #include "shell/backup.h"
 #include "shell/context.h"
 #include "shell/exit.h"
@@ -10,6 +9,7 @@
 #include "shell/service_tables.h"
 #include "shell/table_upgrade.h"
 #include "shell/year_list.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,36 +24,16 @@ using dbf::test::python;
 using dbf::test::snapshot;
 using dbf::test::take;
 
-/// A new installation's program folder with its bank open.
-struct Installation
-{
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-
-    [[nodiscard]] QString table(const QString& name) const { return QDir(folder.dataFolder()).filePath(name); }
-};
-
-/// The records of a table as dbfread gives them, one line each.
-QString readWithDbfread(const QString& path, const QString& fields)
-{
-    const auto output = python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-        {path, fields});
-    EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-    return output.out.trimmed();
-}
+using Installation = test::NewBank;
+using test::dbfreadRows;
 
 TEST(StartUp, StampsServiceTablesAndRegistersOnAFreshFolder)
 {
     Installation installation;
     EXPECT_FALSE(checkIntegrity(*installation.bank).failed);
     take(reindexBank(*installation.bank));
-    EXPECT_TRUE(QFile::exists(installation.table(u"Dos3_1.idx"_s)));
-    EXPECT_TRUE(QFile::exists(installation.table(u"All_Year.idx"_s)));
+    EXPECT_TRUE(QFile::exists(installation.dataFile(u"Dos3_1.idx"_s)));
+    EXPECT_TRUE(QFile::exists(installation.dataFile(u"All_Year.idx"_s)));
 
     EXPECT_EQ(take(stampServiceTable(*installation.bank)), QString());
     EXPECT_FALSE(take(readRegistration(*installation.bank)).has_value());
@@ -62,10 +42,10 @@ TEST(StartUp, StampsServiceTablesAndRegistersOnAFreshFolder)
     take(completeYearList(*installation.bank, 2022));
     installation.bank->closeAll();
 
-    EXPECT_EQ(readWithDbfread(installation.table(u"serv.dbf"_s), u"ver,prg_n"_s), u"6.43|VOSKEL"_s);
+    EXPECT_EQ(dbfreadRows(installation.dataFile(u"serv.dbf"_s), u"ver,prg_n"_s), u"6.43|VOSKEL"_s);
     EXPECT_EQ(
-        readWithDbfread(installation.table(u"serv_Q7.dbf"_s), u"ind_t,ind_d,name_t,codpr"_s), u"77|05|Москва|77005"_s);
-    EXPECT_EQ(readWithDbfread(installation.table(u"All_Year.dbf"_s), u"year"_s), u"2020\n2021\n2022"_s);
+        dbfreadRows(installation.dataFile(u"serv_Q7.dbf"_s), u"ind_t,ind_d,name_t,codpr"_s), u"77|05|Москва|77005"_s);
+    EXPECT_EQ(dbfreadRows(installation.dataFile(u"All_Year.dbf"_s), u"year"_s), u"2020\n2021\n2022"_s);
     const auto again = take(readRegistration(*installation.bank));
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->installationCode, u"77005"_s);
@@ -77,7 +57,7 @@ TEST(StartUp, IntegrityCheckNamesTheFirstMissingOrDamagedFile)
     const QString restore = u"Необходимо провести операцию ВОССТАНОВЛЕНИЯ"_s;
     installation.bank->closeAll();
     {
-        QFile damaged(installation.table(u"SRF.dbf"_s));
+        QFile damaged(installation.dataFile(u"SRF.dbf"_s));
         ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
         ASSERT_TRUE(damaged.resize(damaged.size() - 100));
     }
@@ -86,16 +66,16 @@ TEST(StartUp, IntegrityCheckNamesTheFirstMissingOrDamagedFile)
     ASSERT_EQ(finding.message.size(), 5);
     EXPECT_TRUE(finding.message[2].contains(u"SRF"_s, Qt::CaseInsensitive)) << finding.message[2].toStdString();
 
-    ASSERT_TRUE(QFile::remove(installation.table(u"Pat_2.dbf"_s)));
-    ASSERT_TRUE(QFile::remove(installation.table(u"serv.dbf"_s)));
+    ASSERT_TRUE(QFile::remove(installation.dataFile(u"Pat_2.dbf"_s)));
+    ASSERT_TRUE(QFile::remove(installation.dataFile(u"serv.dbf"_s)));
     finding = checkIntegrity(*installation.bank);
     ASSERT_EQ(finding.message.size(), 5);
     EXPECT_EQ(finding.message[0], u"Нарушена целостность базы данных !"_s);
     // serv stands before Pat_2 in the catalogue.
-    EXPECT_EQ(finding.message[2], u"Отсутствует файл: "_s + nativePath(installation.table(u"serv.dbf"_s)));
+    EXPECT_EQ(finding.message[2], u"Отсутствует файл: "_s + nativePath(installation.dataFile(u"serv.dbf"_s)));
     EXPECT_EQ(finding.message[4], restore);
 
-    ASSERT_TRUE(QFile::remove(installation.table(u"f_tabQ7.dbf"_s)));
+    ASSERT_TRUE(QFile::remove(installation.dataFile(u"f_tabQ7.dbf"_s)));
     finding = checkIntegrity(*installation.bank);
     EXPECT_EQ(finding.message, (QStringList {u"Отсутствует  основной  файл   F_tabQ7.dbf  "_s, u" "_s, restore}));
 }
@@ -116,13 +96,13 @@ new.open(dbf.READ_WRITE)
 new.close()
 )"_s;
     // Comm_SF3's own file is replaced by the python-made one of the old structure.
-    ASSERT_TRUE(QFile::remove(installation.table(u"Comm_SF3.dbf"_s)));
+    ASSERT_TRUE(QFile::remove(installation.dataFile(u"Comm_SF3.dbf"_s)));
     ASSERT_EQ(python(makeTables, {installation.folder.dataFolder()}).exitCode, 0);
 
     EXPECT_TRUE(take(upgradeTables(*installation.bank)));
     installation.bank->closeAll();
-    EXPECT_FALSE(QFile::exists(installation.table(u"CommsF3n.dbf"_s)));
-    EXPECT_EQ(readWithDbfread(installation.table(u"Comm_SF3.dbf"_s), u"year,cod,arch,added"_s),
+    EXPECT_FALSE(QFile::exists(installation.dataFile(u"CommsF3n.dbf"_s)));
+    EXPECT_EQ(dbfreadRows(installation.dataFile(u"Comm_SF3.dbf"_s), u"year,cod,arch,added"_s),
         u"2021|77005|True|\n2020|77005|False|"_s);
     EXPECT_FALSE(take(upgradeTables(*installation.bank)));
 
@@ -144,7 +124,7 @@ TEST(LoginPassword, WidensAnOlderNarrowFieldAndStoresOnlyADigest)
 {
     Installation installation;
     installation.bank->closeAll();
-    ASSERT_TRUE(QFile::remove(installation.table(u"serv.dbf"_s)));
+    ASSERT_TRUE(QFile::remove(installation.dataFile(u"serv.dbf"_s)));
     const QString olderServ = uR"(
 import sys, dbf
 t = dbf.Table(sys.argv[1] + '/serv.dbf', 'ver C(8); prg_n C(10); p_word C(8); inf1 C(1); year C(4); p_arch C(1); p_save C(1)', codepage='cp1251')
@@ -161,7 +141,7 @@ t.close()
     EXPECT_TRUE(matchesPassword(u"новый"_s, stored));
     EXPECT_FALSE(stored.contains(u"новый"_s));
     installation.bank->closeAll();
-    EXPECT_EQ(readWithDbfread(installation.table(u"serv.dbf"_s), u"ver,prg_n,p_arch"_s), u"6.40|VOSKEL|1"_s);
+    EXPECT_EQ(dbfreadRows(installation.dataFile(u"serv.dbf"_s), u"ver,prg_n,p_arch"_s), u"6.40|VOSKEL|1"_s);
 
     take(clearLoginPassword(*installation.bank));
     EXPECT_EQ(take(storedLoginPassword(*installation.bank)), QString());
@@ -179,10 +159,10 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
     const auto backedUp = snapshot(installation.folder.dataFolder());
 
     // Since the backup: a table lost, another changed, a file added.
-    ASSERT_TRUE(QFile::remove(installation.table(u"Pat_2.dbf"_s)));
+    ASSERT_TRUE(QFile::remove(installation.dataFile(u"Pat_2.dbf"_s)));
     take(storeRegistration(*installation.bank, {u"78"_s, u"01"_s, u"Санкт-Петербург"_s, u"78001"_s}));
     installation.bank->closeAll();
-    QFile extra(installation.table(u"notes.txt"_s));
+    QFile extra(installation.dataFile(u"notes.txt"_s));
     ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
     extra.close();
 
@@ -194,7 +174,7 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
     // An archive whose table is damaged restores nothing; stray members are never written.
     test::TempFolder hostile;
     QDir(hostile.path()).mkpath(u"dbf"_s);
-    QFile::copy(installation.table(u"SRF.dbf"_s), hostile.file(u"dbf/SRF.dbf"_s));
+    QFile::copy(installation.dataFile(u"SRF.dbf"_s), hostile.file(u"dbf/SRF.dbf"_s));
     QFile cut(hostile.file(u"dbf/Dos3_1.dbf"_s));
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     cut.write(QByteArray(40, '\x03'));
@@ -209,7 +189,7 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
     ASSERT_FALSE(refused.has_value());
     EXPECT_TRUE(refused.error().message.contains(u"Dos3_1"_s)) << refused.error().message.toStdString();
     EXPECT_EQ(snapshot(installation.folder.dataFolder()), before);
-    EXPECT_FALSE(QFile::exists(installation.table(u"run.sh"_s)));
+    EXPECT_FALSE(QFile::exists(installation.dataFile(u"run.sh"_s)));
 }
 
 TEST(Backup, AnInterruptedSwapOfTheDataFolderIsUndoneOrFinished)
@@ -237,7 +217,7 @@ TEST(Exit, WritesTheDailyArchiveAndDeletesIndexes)
 {
     Installation installation;
     take(reindexBank(*installation.bank));
-    QFile bak(installation.table(u"Dos3_1.BAK"_s));
+    QFile bak(installation.dataFile(u"Dos3_1.BAK"_s));
     ASSERT_TRUE(bak.open(QIODevice::WriteOnly));
     bak.close();
     Context context;

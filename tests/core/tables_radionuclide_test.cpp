@@ -1,7 +1,7 @@
 // Table 3000: totals, mean doses per examination, mismatch messages and
 // colours worked out by hand; its record and print on real data folders.
 #include "dbf_support.h"
-#include "platform/program_folder.h"
+#include "support/installation.h"
 #include "tables/radionuclide_table.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::tables {
 namespace {
 
-using dbf::test::python;
 using dbf::test::take;
 
 Decimal d(const char* text)
@@ -174,27 +173,7 @@ TEST(RadionuclideDoses, ComputedFromTypicalDosesOverwriteAllTwentySeven)
     EXPECT_EQ(table.cell(9, 10), d("0.7"));
 }
 
-/// A new installation's bank.
-struct Bank
-{
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-
-    QStringList rows(const QString& name, const QString& fields)
-    {
-        const QString path = take(bank->table(name))->path();
-        bank->closeAll();
-        const auto output = python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-            {path, fields});
-        EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-        return output.out.split(u'\n', Qt::SkipEmptyParts);
-    }
-};
+using Bank = test::NewBank;
 
 TEST(RadionuclideRecord, TypedTotalledAndDeletedForOrganisationAndRegion)
 {
@@ -211,9 +190,9 @@ TEST(RadionuclideRecord, TypedTotalledAndDeletedForOrganisationAndRegion)
         const RadionuclideTable stored = take(storeRadionuclideTotals(*bank.bank, owner));
         EXPECT_EQ(stored.cell(10, 11), d("7.75"));
     }
-    EXPECT_EQ(bank.rows(u"Dos3_3"_s, u"year,cod,r01_06,r10_06,r10_10,r10_11,r05_03"_s),
+    EXPECT_EQ(bank.records(u"Dos3_3"_s, u"year,cod,r01_06,r10_06,r10_10,r10_11,r05_03"_s),
         QStringList {u"2012|77A01mp00005|10|40|0.31|7.75|0"_s});
-    EXPECT_EQ(bank.rows(u"Dos3_3r"_s, u"year,cod,typ,r02_11,r10_11"_s), QStringList {u"2012|77005|1|10.0|7.75"_s});
+    EXPECT_EQ(bank.records(u"Dos3_3r"_s, u"year,cod,typ,r02_11,r10_11"_s), QStringList {u"2012|77005|1|10.0|7.75"_s});
 
     EXPECT_EQ(take(deleteEmptyRadionuclideRecord(*bank.bank, region)), std::nullopt);
     take(storeRadionuclideCell(*bank.bank, region, 10, 6, d("0")));
@@ -221,7 +200,7 @@ TEST(RadionuclideRecord, TypedTotalledAndDeletedForOrganisationAndRegion)
         (QStringList {u"Суммарное количество исследований равно 0."_s, QString(), u"Информация НЕ заведена!"_s}));
     EXPECT_FALSE(take(loadRadionuclideTable(*bank.bank, region)));
     EXPECT_TRUE(take(loadRadionuclideTable(*bank.bank, organisation)));
-    EXPECT_TRUE(bank.rows(u"Dos3_3r"_s, u"cod"_s).isEmpty());
+    EXPECT_TRUE(bank.records(u"Dos3_3r"_s, u"cod"_s).isEmpty());
 }
 
 TEST(RadionuclideRecord, DosesFromTheShippedTypicalDoses)
@@ -251,7 +230,7 @@ TEST(RadionuclidePrint, OneRecordOfTheLastComputedFigures)
             *bank.bank, u"2012"_s, u"Больница №1 "_s, radionuclideMeanStep(table, Decimal())));
     }
     // Row 10, all kinds: 1000 × 0.0070005 / 5 = 1.4001.
-    EXPECT_EQ(bank.rows(u"Sr_33"_s, u"year,s_name,r01_01,r01_04,r08_03,r10_01,r10_03,r10_04"_s),
+    EXPECT_EQ(bank.records(u"Sr_33"_s, u"year,s_name,r01_01,r01_04,r08_03,r10_01,r10_03,r10_04"_s),
         QStringList {u"2012|Больница №1|1.333|1.333|1.5|1.333|1.5|1.4"_s});
 }
 

@@ -1,7 +1,7 @@
 // The main table's record pairs, reference doses and print of mean doses on
 // real data folders, for an organisation and for the region.
 #include "dbf_support.h"
-#include "platform/program_folder.h"
+#include "support/installation.h"
 #include "tables/derive.h"
 #include "tables/main_table_records.h"
 #include "tables/mean_doses.h"
@@ -16,7 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::tables {
 namespace {
 
-using dbf::test::python;
 using dbf::test::snapshot;
 using dbf::test::take;
 
@@ -29,26 +28,8 @@ const FormOwner organisation = FormOwner::organisation(u"2022"_s, u"77A01mp00005
 const FormOwner region = FormOwner::region(u"2022"_s, u"77005"_s);
 
 /// A new installation's bank, with its tables judged by dbfread.
-struct Bank
+struct Bank : test::NewBank
 {
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-
-    /// The live records of a table: the fields asked for, joined by "|".
-    QStringList rows(const QString& name, const QString& fields)
-    {
-        const QString path = take(bank->table(name))->path();
-        bank->closeAll();
-        const auto output = python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-            {path, fields});
-        EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-        return output.out.split(u'\n', Qt::SkipEmptyParts);
-    }
 
     /// Sets one number in the first record of a reference table.
     void setReference(const QString& name, const QByteArray& field, Decimal value)
@@ -78,12 +59,12 @@ TEST(MainTablePairs, CreatedZeroedUnderTheirOwnKeyForOrganisationAndRegion)
     EXPECT_FALSE(take(loadMainTable(*bank.bank, FormOwner::region(u"2022"_s, u"7700"_s), DoseKind::Calculated)));
     EXPECT_FALSE(take(loadMainTable(*bank.bank, FormOwner::region(u"2021"_s, u"77005"_s), DoseKind::Calculated)));
 
-    EXPECT_EQ(bank.rows(u"Dos3_1"_s, u"year,cod,typ,pp0111,pp188"_s),
+    EXPECT_EQ(bank.records(u"Dos3_1"_s, u"year,cod,typ,pp0111,pp188"_s),
         (QStringList {u"2022|77A01mp00005|1|7|0"_s, u"2022|77A01mp00005|2|0|0"_s}));
-    EXPECT_EQ(bank.rows(u"Dos3_2"_s, u"year,cod,typ,dd197"_s),
+    EXPECT_EQ(bank.records(u"Dos3_2"_s, u"year,cod,typ,dd197"_s),
         (QStringList {u"2022|77A01mp00005|1|0.0"_s, u"2022|77A01mp00005|2|0.0"_s}));
-    EXPECT_EQ(bank.rows(u"Dos3_1r"_s, u"year,cod,typ,pp0111"_s), QStringList {u"2022|77005|1|9"_s});
-    EXPECT_EQ(bank.rows(u"Dos3_2r"_s, u"year,cod,typ"_s), QStringList {u"2022|77005|1"_s});
+    EXPECT_EQ(bank.records(u"Dos3_1r"_s, u"year,cod,typ,pp0111"_s), QStringList {u"2022|77005|1|9"_s});
+    EXPECT_EQ(bank.records(u"Dos3_2r"_s, u"year,cod,typ"_s), QStringList {u"2022|77005|1"_s});
 }
 
 TEST(MainTablePairs, TotalsStoredAtExitAreWhatAnOutsideReaderSees)
@@ -103,10 +84,10 @@ TEST(MainTablePairs, TotalsStoredAtExitAreWhatAnOutsideReaderSees)
         const MainTable stored = take(storeAllTotals(*bank.bank, owner, DoseKind::Calculated));
         EXPECT_EQ(stored.count(totalRow, rowTotalColumn), d("250"));
 
-        EXPECT_EQ(bank.rows(owner.countTable(), u"pp017,pp027,pp037,pp1812,pp1821,pp187,pp188"_s),
+        EXPECT_EQ(bank.records(owner.countTable(), u"pp017,pp027,pp037,pp1812,pp1821,pp187,pp188"_s),
             QStringList {u"200|150|50|200|50|250|230"_s});
         // 1000 × 0.01 / 200 = 0.05; 1000 × 0.0025 / 50 = 0.05; 1000 × 0.0125 / 250 = 0.05.
-        EXPECT_EQ(bank.rows(owner.doseTable(), u"dd027,dd187,dd1912,dd1921,dd197,dd193"_s),
+        EXPECT_EQ(bank.records(owner.doseTable(), u"dd027,dd187,dd1912,dd1921,dd197,dd193"_s),
             QStringList {u"0.0075|0.0125|0.05|0.05|0.05|0.0"_s});
     }
 }
@@ -162,8 +143,8 @@ TEST(MainTablePairs, DeletedAfterTheEditorWhenTheDecidingTotalIsNotPositive)
         const PairRecords left = take(findPair(*bank.bank, c.owner, c.kind));
         EXPECT_EQ(left.count.has_value(), !c.message.has_value());
         EXPECT_EQ(left.dose.has_value(), !c.message.has_value());
-        EXPECT_EQ(bank.rows(c.owner.countTable(), u"typ"_s).size(), c.message ? 0 : 1);
-        EXPECT_EQ(bank.rows(c.owner.doseTable(), u"typ"_s).size(), c.message ? 0 : 1);
+        EXPECT_EQ(bank.records(c.owner.countTable(), u"typ"_s).size(), c.message ? 0 : 1);
+        EXPECT_EQ(bank.records(c.owner.doseTable(), u"typ"_s).size(), c.message ? 0 : 1);
     }
 }
 
@@ -186,8 +167,8 @@ TEST(MainTablePairs, AMeasuredCountRecordGetsItsMissingDoseRecordAlone)
     EXPECT_EQ(withoutDoses.dose(meanDoseRow, rowTotalColumn), d("0"));
 
     take(createMissingDoseRecord(*bank.bank, organisation, DoseKind::Measured));
-    EXPECT_EQ(bank.rows(organisation.countTable(), u"typ,pp043"_s), QStringList {u"2|3"_s});
-    EXPECT_EQ(bank.rows(organisation.doseTable(), u"typ,dd043"_s), QStringList {u"2|0.0"_s});
+    EXPECT_EQ(bank.records(organisation.countTable(), u"typ,pp043"_s), QStringList {u"2|3"_s});
+    EXPECT_EQ(bank.records(organisation.doseTable(), u"typ,dd043"_s), QStringList {u"2|0.0"_s});
 }
 
 TEST(ReferenceDoses, EachLayoutReadsItsOwnTable)
@@ -217,7 +198,7 @@ TEST(ReferenceCorrection, OnTheStoredPairLeavesTheTotalsUntilTheyAreDerived)
         reference.setDose(1, fluorographyDigital, d("0.05"));
         reference.setDose(17, computedTomography, d("9"));
         take(storeDosesCorrectedByReference(*bank.bank, owner, reference));
-        EXPECT_EQ(bank.rows(owner.doseTable(), u"dd0112,dd174,dd017,dd187"_s), QStringList {u"0.01|0.5|1.0|1.5"_s});
+        EXPECT_EQ(bank.records(owner.doseTable(), u"dd0112,dd174,dd017,dd187"_s), QStringList {u"0.01|0.5|1.0|1.5"_s});
     }
     Bank bank;
     EXPECT_FALSE(storeDosesCorrectedByReference(*bank.bank, organisation, ReferenceDoses()));
@@ -244,7 +225,7 @@ TEST(MeanDosePrint, WritesExactlyEighteenRowsOfWhatPage3Shows)
     take(fillMeanDosePrint(*bank.bank, FormLayout::New, meanDoseStep(table, ReferenceDoses())));
 
     // dd_09 stays empty: only the prints of the whole form fill it.
-    const QStringList rows = bank.rows(u"dos3_r2"_s, u"fnom,ftxt,dd_01,dd_05,dd_08,dd_09"_s);
+    const QStringList rows = bank.records(u"dos3_r2"_s, u"fnom,ftxt,dd_01,dd_05,dd_08,dd_09"_s);
     ASSERT_EQ(rows.size(), 18);
     EXPECT_EQ(rows[0], u"01|органы грудной клетки|0.0|0.0|0.0|None"_s);
     EXPECT_EQ(rows[8], u"09|органы брюшной полости|1.333|0.0|0.0|None"_s);
@@ -253,7 +234,7 @@ TEST(MeanDosePrint, WritesExactlyEighteenRowsOfWhatPage3Shows)
     EXPECT_EQ(rows[17], u"18|Средние по столбцу|1.333|0.0|0.0|None"_s);
 
     take(fillMeanDosePrint(*bank.bank, FormLayout::Old, MeanDosePage()));  // before any mean-dose step
-    const QStringList old = bank.rows(u"dos3_r2"_s, u"fnom,ftxt,dd_01"_s);
+    const QStringList old = bank.records(u"dos3_r2"_s, u"fnom,ftxt,dd_01"_s);
     ASSERT_EQ(old.size(), 18);
     EXPECT_EQ(old[8], u"09|Органов пищеварения|0.0"_s);
     EXPECT_EQ(old[12], u"13|Челюстно-лицевая область, в т.ч. зубы|0.0"_s);
@@ -282,7 +263,7 @@ TEST(MeanDosePage, ReachedInAnEditableYearItShowsTheDosesJustTyped)
     const MeanDosePage editable
         = take(reachMeanDosePage(*bank.bank, organisation, DoseKind::Calculated, ReferenceDoses(), true));
     EXPECT_EQ(editable.text(totalRow, fluoroscopy), u"   5.000"_s);
-    EXPECT_EQ(bank.rows(u"Dos3_2"_s, u"dd183,dd193"_s), QStringList {u"0.2|5.0"_s});
+    EXPECT_EQ(bank.records(u"Dos3_2"_s, u"dd183,dd193"_s), QStringList {u"0.2|5.0"_s});
 
     EXPECT_FALSE(reachMeanDosePage(*bank.bank, region, DoseKind::Calculated, ReferenceDoses(), false));
     EXPECT_FALSE(reachMeanDosePage(*bank.bank, region, DoseKind::Calculated, ReferenceDoses(), true));

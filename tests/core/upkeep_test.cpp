@@ -1,10 +1,10 @@
 // The database correction, the change of registration and the developer
 // procedures on real data folders, judged by dbfread.
 #include "dbf_support.h"
-#include "platform/program_folder.h"
 #include "shell/correction.h"
 #include "shell/developer_procedures.h"
 #include "shell/registration_change.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +20,9 @@ using dbf::test::snapshot;
 using dbf::test::take;
 
 /// A new installation's program folder with its bank open.
-struct Installation
+struct Installation : test::NewBank
 {
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-
-    [[nodiscard]] QString table(const QString& name) const
-    {
-        return QDir(folder.dataFolder()).filePath(name + u".dbf"_s);
-    }
+    [[nodiscard]] QString table(const QString& name) const { return dataFile(name + u".dbf"_s); }
     [[nodiscard]] QString developerTable(const QString& name) const
     {
         return QDir(folder.root()).filePath(u"wrk/"_s + name + u".dbf"_s);

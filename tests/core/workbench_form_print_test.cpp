@@ -1,6 +1,7 @@
 // The prints of the form on a real data folder: the scratch tables against a
 // hand calculation, read by dbfread, and every template rendered by
 // LibreOffice and read back from the PDF.
+#include "support/rendered_text.h"
 #include "tables/derive.h"
 #include "tables/mean_dose_print.h"
 #include "workbench/dose_reference.h"
@@ -14,6 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::workbench {
 namespace {
+
+using voskel::test::line;
+using voskel::test::renderedText;
 
 using tables::DoseKind;
 using tables::FormOwner;
@@ -302,30 +306,6 @@ TEST(WorkbenchFormPrint, MeanDosePrintLeavesExactlyItsEighteenRows)
 }
 
 // ---- the templates, rendered by LibreOffice ----
-
-/// The text of each PDF that LibreOffice makes of the RTF files, by report name.
-std::map<QString, QString> renderedText(const QStringList& rtfFiles, const voskel::test::TempFolder& scratch)
-{
-    const QString outFolder = scratch.file(u"pdf/x"_s).chopped(2);
-    const auto converted = voskel::test::run(u"soffice"_s,
-        QStringList {u"-env:UserInstallation=file://"_s + scratch.file(u"lo/x"_s).chopped(2), u"--headless"_s,
-            u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, outFolder}
-            + rtfFiles);
-    EXPECT_EQ(converted.exitCode, 0) << converted.err.toStdString();
-    std::map<QString, QString> texts;
-    for (const QString& rtf : rtfFiles) {
-        const QString name = QFileInfo(rtf).completeBaseName();
-        const QString pdf = QDir(outFolder).filePath(name + u".pdf"_s);
-        texts[name] = voskel::test::run(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}).out;
-    }
-    return texts;
-}
-
-/// Words separated by blanks: each blank of `words` stands for any run of them.
-QRegularExpression line(const QString& words)
-{
-    return QRegularExpression(QRegularExpression::escape(words).replace(u"\\ "_s, u"\\s+"_s));
-}
 
 TEST(WorkbenchFormPrint, EveryTemplateRenderedByLibreOfficeShowsTheFigures)
 {

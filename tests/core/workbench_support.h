@@ -3,13 +3,12 @@
 // dbfread as the outside judge of what the workbench writes.
 
 #include "dbf_support.h"
-#include "platform/program_folder.h"
+#include "support/installation.h"
 #include "tables/form_owner.h"
 #include "tables/main_table.h"
 #include "tables/main_table_records.h"
 #include "tables/radionuclide_table.h"
 
-#include <QDir>
 #include <initializer_list>
 #include <map>
 
@@ -25,13 +24,8 @@ inline Decimal number(const char* text)
 }
 
 /// A new installation's bank, open.
-struct Bank
+struct Bank : voskel::test::NewBank
 {
-    voskel::test::TempFolder root;
-    ProgramFolder folder {voskel::test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-
-    [[nodiscard]] QString table(const QString& name) const { return QDir(folder.dataFolder()).filePath(name); }
 
     /// Sets fields of the one record of a reference table (S_Dos, S_Dosn).
     void setReferenceDoses(const QString& name, std::initializer_list<std::pair<const char*, const char*>> doses)
@@ -77,7 +71,7 @@ def shown(v):
 for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
     print('\t'.join(k + '=' + shown(v) for k, v in r.items()))
 )"_s,
-            {table(name + u".dbf"_s)});
+            {dataFile(name + u".dbf"_s)});
         EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
         std::vector<std::map<QString, QString>> records;
         for (const QString& line : output.out.split(u'\n', Qt::SkipEmptyParts)) {

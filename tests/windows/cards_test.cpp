@@ -3,11 +3,8 @@
 // and the region card's carry-over of last year's row.
 
 #include "core/dbf_support.h"
-#include "platform/program_folder.h"
 #include "register/windows/card_window.h"
-#include "shell/context.h"
-#include "shell/settings.h"
-#include "shell/workspace.h"
+#include "support/installation.h"
 #include "windows/dialogue.h"
 
 #include <QComboBox>
@@ -30,15 +27,8 @@ const QString carryOverCaption = u"Перенос данных составит�
 const QStringList okpoWarning {u"НЕПРАВИЛЬНЫЙ номер ОКПО!"_s, QString(), u"Проверьте    информацию!"_s};
 
 /// A new installation with its bank open and the context a card is opened with.
-struct Installation
+struct Installation : test::NewWorkspace
 {
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-    Context context;
-    shell::Settings settings {folder.settingsFile()};
-    Workspace workspace {*bank, context, folder, settings};
-
     /// The context the list sets before it opens the card of an organisation-year.
     void chooseOrganisation(const QString& year, bool editable)
     {
@@ -55,34 +45,6 @@ struct Installation
         context.gcCodPr = installationCode;
         context.glYearE = editable;
         context.name_ter = u"Москва"_s;
-    }
-
-    void append(const QString& tableName, const std::map<QByteArray, QString>& fields, bool archived = false)
-    {
-        dbf::Table* table = take(bank->table(tableName));
-        dbf::Transaction change(*bank);
-        const dbf::Rec record = take(table->append());
-        for (const auto& [field, value] : fields) {
-            take(table->setText(record, take(table->requireField(field)), value));
-        }
-        if (const auto arch = table->fieldIndex("arch")) {
-            take(table->setLogical(record, *arch, archived));
-        }
-        take(change.commit());
-    }
-
-    /// The rows of a table as dbfread reads them: the fields asked for, joined by '|'.
-    [[nodiscard]] QString rows(const QString& tableName, const QString& fields)
-    {
-        bank->closeAll();
-        const auto output = dbf::test::python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-            {QDir(folder.dataFolder()).filePath(tableName + u".dbf"_s), fields});
-        EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-        return output.out.trimmed();
     }
 };
 
@@ -167,8 +129,9 @@ void pressExitKey(QDialog& window)
 TEST(OrganisationCard, WritesEachBoxWhenLeftWithItsCheck)
 {
     Installation bank;
-    bank.append(u"All_Org2"_s, {{"year", u"2013"_s}, {"cod", organisationCode}, {"s_name", u"Поликлиника"_s}});
-    bank.append(u"Comm_Q7"_s,
+    bank.appendRegisterRow(
+        u"All_Org2"_s, {{"year", u"2013"_s}, {"cod", organisationCode}, {"s_name", u"Поликлиника"_s}});
+    bank.appendRegisterRow(u"Comm_Q7"_s,
         {{"year", u"2013"_s}, {"cod", organisationCode}, {"name", u"  Городская   поликлиника  №1 "_s},
             {"s_name", u"Поликлиника"_s}, {"type", u"медучреждения"_s}});
     bank.chooseOrganisation(u"2013"_s, true);
@@ -262,7 +225,7 @@ TEST(Cards, AreReadOnlyInAnArchivedYearAndCloseAtOnce)
         Installation bank;
         const std::string which = (c.region ? "region " : "organisation ") + c.year.toStdString();
         if (c.rowPresent) {
-            bank.append(c.region ? u"Comm_SF3"_s : u"Comm_Q7"_s,
+            bank.appendRegisterRow(c.region ? u"Comm_SF3"_s : u"Comm_Q7"_s,
                 {{"year", c.year}, {"cod", c.region ? installationCode : organisationCode}, {"okpo", u"1"_s},
                     {"chief", u"Петров Петр"_s}},
                 true);
@@ -307,11 +270,11 @@ TEST(Cards, AreReadOnlyInAnArchivedYearAndCloseAtOnce)
 TEST(RegionCard, CarriesOverLastYearsRowAndKeepsThisYearsArchiveStatus)
 {
     Installation bank;
-    bank.append(u"Comm_SF3"_s,
+    bank.appendRegisterRow(u"Comm_SF3"_s,
         {{"year", u"2013"_s}, {"cod", installationCode}, {"region", u"Московская область"_s},
             {"chief", u"Петров Петр"_s}, {"e_mail", u"dep@example.ru"_s}, {"name", u"Скрытое имя"_s}},
         true);
-    bank.append(u"Comm_SF3"_s, {{"year", u"2014"_s}, {"cod", installationCode}, {"chief", u"Набранный"_s}});
+    bank.appendRegisterRow(u"Comm_SF3"_s, {{"year", u"2014"_s}, {"cod", installationCode}, {"chief", u"Набранный"_s}});
     bank.chooseRegionYear(u"2014"_s, true);
 
     const QString subject = u"Полное наименование СУБЪЕКТА Российской Федерации (без сокращений)"_s;

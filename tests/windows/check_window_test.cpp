@@ -5,12 +5,9 @@
 #include "core/dbf_support.h"
 #include "exchange/error_tables.h"
 #include "exchange/windows/check_window.h"
-#include "platform/program_folder.h"
-#include "shell/context.h"
-#include "shell/settings.h"
-#include "shell/workspace.h"
-#include "ui/report_viewer.h"
+#include "support/installation.h"
 #include "windows/dialogue.h"
+#include "windows/print_watch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,19 +33,9 @@ const QString AllButtons[] = {
 const QColor Red(255, 0, 0);
 
 /// A new installation of region 77 whose reports are recorded in place of a word processor.
-struct Installation
+struct Installation : test::NewWorkspace
 {
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-    Context context;
-    shell::Settings settings {folder.settingsFile()};
-    Workspace workspace {*bank, context, folder, settings};
-    QStringList opened;
-    ui::ReportOpener previousOpener = ui::setReportOpener([this](const QString& path) {
-        opened.append(QFileInfo(path).fileName());
-        return true;
-    });
+    test::OpenedReports reports;
 
     Installation()
     {
@@ -57,26 +44,7 @@ struct Installation
         context.name_ter = u"Энская область"_s;
         context.gnYearW = u"2012"_s;
     }
-    ~Installation() { ui::setReportOpener(previousOpener); }
 
-    /// Appends a record of the bank; number fields take the text as a number.
-    void add(const QString& name, const std::vector<std::pair<QByteArray, QString>>& values)
-    {
-        dbf::Table& table = *take(bank->table(name));
-        dbf::Transaction change(*bank);
-        const dbf::Rec record = take(table.append());
-        for (const auto& [field, value] : values) {
-            const int column = take(table.requireField(field));
-            if (table.layout()[static_cast<std::size_t>(column)].type == dbf::FieldType::Numeric) {
-                take(table.setNumber(record, column, *Decimal::parse(value)));
-            } else {
-                take(table.setText(record, column, value));
-            }
-        }
-        take(change.commit());
-    }
-
-    [[nodiscard]] QString data(const QString& name) const { return QDir(folder.dataFolder()).filePath(name); }
     [[nodiscard]] QString scratch(const QString& name) const { return QDir(folder.scratchFolder()).filePath(name); }
 
     /// The year, region name and title that wrk01 holds.
@@ -120,14 +88,14 @@ TEST(BankCheckWindow, ChecksTheOrganisationsShownAndPrintsOnRequest)
     const QString codes[] = {u"7701Amp00001"_s, u"7701Bmp00001"_s, u"7701Cmp00001"_s, u"7701Dmp00001"_s};
     const QString names[] = {u"Амбулатория"_s, u"Больница"_s, u"Центр"_s, u"Не показана"_s};
     for (int i = 0; i < 4; ++i) {
-        bank.add(u"All_Org2"_s, {{"year", u"2012"_s}, {"cod", codes[i]}, {"s_name", names[i]}});
-        bank.add(u"Comm_Q7"_s, {{"year", u"2012"_s}, {"cod", codes[i]}, {"okpo", u"01234562"_s}});
+        bank.appendRecord(u"All_Org2"_s, {{"year", u"2012"_s}, {"cod", codes[i]}, {"s_name", names[i]}});
+        bank.appendRecord(u"Comm_Q7"_s, {{"year", u"2012"_s}, {"cod", codes[i]}, {"okpo", u"01234562"_s}});
     }
     // The first has a count without its dose, the second a count record without a dose record.
-    bank.add(u"Dos3_1"_s, {{"year", u"2012"_s}, {"cod", codes[0]}, {"typ", u"1"_s}, {"pp0111", u"100000"_s}});
-    bank.add(u"Dos3_2"_s, {{"year", u"2012"_s}, {"cod", codes[0]}, {"typ", u"1"_s}});
-    bank.add(u"Dos3_1"_s, {{"year", u"2012"_s}, {"cod", codes[1]}, {"typ", u"1"_s}});
-    bank.add(u"Dos3_3"_s, {{"year", u"2012"_s}, {"cod", codes[2]}});
+    bank.appendRecord(u"Dos3_1"_s, {{"year", u"2012"_s}, {"cod", codes[0]}, {"typ", u"1"_s}, {"pp0111", u"100000"_s}});
+    bank.appendRecord(u"Dos3_2"_s, {{"year", u"2012"_s}, {"cod", codes[0]}, {"typ", u"1"_s}});
+    bank.appendRecord(u"Dos3_1"_s, {{"year", u"2012"_s}, {"cod", codes[1]}, {"typ", u"1"_s}});
+    bank.appendRecord(u"Dos3_3"_s, {{"year", u"2012"_s}, {"cod", codes[2]}});
     // The organisation the list does not show has no form at all.
 
     const QString dosesQuestion = u"Показать таблицу НЕСООТВЕТСТВИЙ?"_s;
@@ -148,7 +116,7 @@ TEST(BankCheckWindow, ChecksTheOrganisationsShownAndPrintsOnRequest)
             EXPECT_EQ(counter(window, CalculatedDoses)->text(), u"3"_s) << "the organisations visited";
             EXPECT_TRUE(isRed(counter(window, CalculatedDoses)));
             EXPECT_TRUE(window.isVisible());
-            EXPECT_EQ(bank.opened, (QStringList {u"tab1_err.rtf"_s, u"tab2_err.rtf"_s}));
+            EXPECT_EQ(bank.reports.names(), (QStringList {u"tab1_err.rtf"_s, u"tab2_err.rtf"_s}));
             EXPECT_EQ(bank.header(), u"2012|Энская область|Рассчитанные дозы;"_s);
 
             click(window, Presence);
@@ -157,7 +125,7 @@ TEST(BankCheckWindow, ChecksTheOrganisationsShownAndPrintsOnRequest)
 
             click(window, OkpoButton);
             click(window, MeasuredDoses);
-            EXPECT_EQ(bank.opened.size(), 2) << "nothing more printed";
+            EXPECT_EQ(bank.reports.paths.size(), 2) << "nothing more printed";
             EXPECT_EQ(bank.header(), u"2012|Энская область|Рассчитанные дозы;"_s) << "wrk01 kept";
             QTest::keyClick(test::focused(window), Qt::Key_Escape);
             EXPECT_TRUE(window.isVisible()) << "Esc does not close the window";
@@ -175,9 +143,9 @@ TEST(BankCheckWindow, AnsweringNoKeepsTheFindingsAndPrintsNothingAndTheRedStays)
 {
     Installation bank;
     const QString code = u"7701Amp00001"_s;
-    bank.add(u"All_Org2"_s, {{"year", u"2012"_s}, {"cod", code}, {"s_name", u"Поликлиника"_s}});
+    bank.appendRecord(u"All_Org2"_s, {{"year", u"2012"_s}, {"cod", code}, {"s_name", u"Поликлиника"_s}});
     // Row 01 of the measured doses: 5 procedures and no examination.
-    bank.add(u"Dos3_1"_s, {{"year", u"2012"_s}, {"cod", code}, {"typ", u"2"_s}, {"pp017", u"5"_s}});
+    bank.appendRecord(u"Dos3_1"_s, {{"year", u"2012"_s}, {"cod", code}, {"typ", u"2"_s}, {"pp017", u"5"_s}});
     test::Dialogue dialogue({
         ui::expectWindow([&bank](QDialog& window) {
             click(window, MeasuredExaminations);
@@ -196,7 +164,7 @@ TEST(BankCheckWindow, AnsweringNoKeepsTheFindingsAndPrintsNothingAndTheRedStays)
         ui::expectNotice({Tested, Blank, u"НЕСООТВЕТСТВИЙ НЕТ!"_s}),
     });
     exchange::checkOrganisations(bank.workspace, {code});
-    EXPECT_TRUE(bank.opened.isEmpty());
+    EXPECT_TRUE(bank.reports.paths.isEmpty());
     EXPECT_EQ(bank.header(), u""_s);
 }
 
@@ -251,14 +219,14 @@ TEST(TransferFileCheckWindow, PrintsAtOnceAndKeepsACopyOfEachReport)
             click(window, OkpoButton);
             EXPECT_EQ(counter(window, OkpoButton)->text(), u"2"_s);
             EXPECT_TRUE(isRed(counter(window, OkpoButton)));
-            EXPECT_EQ(bank.opened, QStringList {u"comm_err.rtf"_s});
-            QFile report(bank.data(u"comm_err.rtf"_s));
+            EXPECT_EQ(bank.reports.names(), QStringList {u"comm_err.rtf"_s});
+            QFile report(bank.dataFile(u"comm_err.rtf"_s));
             QFile copy(bank.scratch(u"77_01ero.rtf"_s));
             ASSERT_TRUE(report.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
             EXPECT_EQ(copy.readAll(), report.readAll());
 
             click(window, Presence);
-            EXPECT_EQ(bank.opened, (QStringList {u"comm_err.rtf"_s, u"tab2_err.rtf"_s}));
+            EXPECT_EQ(bank.reports.names(), (QStringList {u"comm_err.rtf"_s, u"tab2_err.rtf"_s}));
             EXPECT_TRUE(QFile::exists(bank.scratch(u"77_09ero.rtf"_s)));
             EXPECT_EQ(bank.header(), u"2012|Энская область|Отсутствие доз;"_s);
             window.close();
@@ -271,18 +239,10 @@ TEST(TransferFileCheckWindow, AFailedPrintIsToldAndNoEarlierReportIsCopiedForIt)
 {
     Installation bank;
     StagedFile staged;
-    {
-        QFile broken(bank.data(u"tab2_err.sab"_s));
-        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-        broken.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report><chart/></report>\n");
-    }
-    const Result<QString> failed = exchange::printErrorTable(*bank.bank, u"tab2_err"_s);
+    const Result<QString> failed = test::failedPrintBesideAnEarlierReport(
+        bank.dataFile(u"tab2_err.sab"_s), [&] { return exchange::printErrorTable(*bank.bank, u"tab2_err"_s); },
+        bank.dataFile(u"tab2_err.rtf"_s));
     ASSERT_FALSE(failed);
-    {
-        QFile earlier(bank.data(u"tab2_err.rtf"_s));
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("{\\rtf1 report of an earlier print}");
-    }
     test::Dialogue dialogue({
         ui::expectWindow([](QDialog& window) {
             click(window, Presence);
@@ -292,7 +252,7 @@ TEST(TransferFileCheckWindow, AFailedPrintIsToldAndNoEarlierReportIsCopiedForIt)
         ui::expectNotice({u"Отчет НЕ создан!"_s, Blank, failed.error().message}),
     });
     exchange::checkTransferFile(bank.workspace, staged.file);
-    EXPECT_TRUE(bank.opened.isEmpty());
+    EXPECT_TRUE(bank.reports.paths.isEmpty());
     EXPECT_FALSE(QFile::exists(bank.scratch(u"77_09ero.rtf"_s)));
 }
 
@@ -300,7 +260,7 @@ TEST(RegionCheckWindow, ChecksTheGeneralisedFormAndWritesTheTransferFileOnYes)
 {
     Installation bank;
     bank.context.gnYearW = u"2020"_s;
-    bank.add(u"Dos3_1r"_s, {{"year", u"2020"_s}, {"cod", u"77001"_s}, {"typ", u"2"_s}, {"pp0111", u"5"_s}});
+    bank.appendRecord(u"Dos3_1r"_s, {{"year", u"2020"_s}, {"cod", u"77001"_s}, {"typ", u"2"_s}, {"pp0111", u"5"_s}});
     int filesWritten = 0;
     const QStringList fileQuestion {u"Перед  созданием  файла  передачи для  MOZ"_s,
         u"ОБЯЗАТЕЛЬНО проведите проверку информации!"_s, Blank, u"Создать файл передачи?"_s};
@@ -312,7 +272,7 @@ TEST(RegionCheckWindow, ChecksTheGeneralisedFormAndWritesTheTransferFileOnYes)
             click(window, MeasuredDoses);
             EXPECT_EQ(counter(window, MeasuredDoses)->text(), u"1"_s);
             EXPECT_FALSE(isRed(counter(window, MeasuredDoses)));
-            EXPECT_EQ(bank.opened, QStringList {u"tab2_err.rtf"_s});
+            EXPECT_EQ(bank.reports.names(), QStringList {u"tab2_err.rtf"_s});
             QPushButton* file = test::control<QPushButton>(window, u"Создание файла передачи информации"_s);
             QTest::mouseClick(file, Qt::LeftButton);
             EXPECT_EQ(filesWritten, 0);

@@ -3,13 +3,10 @@
 
 #include "core/dbf_support.h"
 #include "platform/dbf/disk.h"
-#include "platform/program_folder.h"
 #include "register/organisation_entry.h"
 #include "register/windows/code_form_window.h"
-#include "shell/context.h"
 #include "shell/service_tables.h"
-#include "shell/settings.h"
-#include "shell/workspace.h"
+#include "support/installation.h"
 #include "windows/dialogue.h"
 
 #include <QMessageBox>
@@ -26,15 +23,8 @@ const QColor green(0, 128, 64);
 const QColor red(255, 0, 0);
 
 /// A registered installation (region 77, department 3) working on 14 March 2022.
-struct Installation
+struct Installation : test::NewWorkspace
 {
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-    Context context;
-    shell::Settings settings {folder.settingsFile()};
-    Workspace workspace {*bank, context, folder, settings};
-
     Installation()
     {
         take(shell::storeRegistration(*bank, {u"77"_s, u"03"_s, u"Москва"_s, u"77003"_s}));

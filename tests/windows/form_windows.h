@@ -4,10 +4,7 @@
 // lies on disk, and keys pressed as a user presses them.
 
 #include "core/dbf_support.h"
-#include "platform/program_folder.h"
-#include "shell/context.h"
-#include "shell/settings.h"
-#include "shell/workspace.h"
+#include "support/installation.h"
 #include "tables/main_table_records.h"
 #include "tables/radionuclide_table.h"
 #include "ui/number_grid.h"
@@ -27,14 +24,8 @@ inline const QString organisationCode = u"77001m000003"_s;
 inline const QString exitCaption = u"В ы &х о д"_s;
 
 /// A new installation with its bank open and the context of one organisation-year.
-struct Installation
+struct Installation : NewWorkspace
 {
-    TempFolder root;
-    ProgramFolder folder {prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-    Context context;
-    shell::Settings settings {folder.settingsFile()};
-    Workspace workspace {*bank, context, folder, settings};
 
     /// The context the list of organisations sets for the organisation in `year`.
     Installation& choose(const QString& year, bool editable)

@@ -5,14 +5,11 @@
 #include "core/dbf_support.h"
 #include "exchange/transfer_writers.h"
 #include "exchange/windows/input_menu_window.h"
-#include "platform/program_folder.h"
 #include "register/organisation_entry.h"
 #include "register/registration_code.h"
-#include "shell/context.h"
 #include "shell/service_tables.h"
-#include "shell/settings.h"
-#include "shell/workspace.h"
 #include "shell/year_list.h"
+#include "support/installation.h"
 #include "windows/dialogue.h"
 
 #include <QDir>
@@ -21,21 +18,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
-using dbf::test::python;
 using dbf::test::take;
 
 namespace {
 
 /// An installation of region 77 started on 14 March 2022, its year list 2020-2022.
-struct Installation
+struct Installation : test::NewWorkspace
 {
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-    Context context;
-    shell::Settings settings {folder.settingsFile()};
-    Workspace workspace {*bank, context, folder, settings};
-
     explicit Installation(const QString& department)
     {
         take(shell::storeRegistration(*bank, {u"77"_s, department, u"Москва"_s, u"770"_s + department}));
@@ -65,18 +54,6 @@ struct Installation
             take(counts->setNumber(record, take(counts->requireField("pp0111")), Decimal::whole(procedures)));
         }
         take(change.commit());
-    }
-
-    [[nodiscard]] QString rows(const QString& table, const QString& fields) const
-    {
-        const auto output = python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-            {QDir(folder.dataFolder()).filePath(table + u".dbf"_s), fields});
-        EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-        return output.out.trimmed();
     }
 };
 

@@ -3,10 +3,7 @@
 // however page 3 is reached, the warnings, the correction, read-only years.
 
 #include "core/dbf_support.h"
-#include "platform/program_folder.h"
-#include "shell/context.h"
-#include "shell/settings.h"
-#include "shell/workspace.h"
+#include "support/installation.h"
 #include "tables/main_table_records.h"
 #include "tables/windows/main_table_editor.h"
 #include "ui/number_grid.h"
@@ -27,15 +24,8 @@ const QString organisationCode = u"77001m000003"_s;
 const QString exitCaption = u"В ы &х о д"_s;
 
 /// A new installation with its bank open, and pairs put into it as another writer would.
-struct Installation
+struct Installation : test::NewWorkspace
 {
-    test::TempFolder root;
-    ProgramFolder folder {test::prepareProgramFolder(root)};
-    std::unique_ptr<dbf::Database> bank = take(dbf::Database::open(folder.dataFolder()));
-    Context context;
-    shell::Settings settings {folder.settingsFile()};
-    Workspace workspace {*bank, context, folder, settings};
-
     tables::FormOwner owner(const QString& year) const
     {
         return tables::FormOwner::organisation(year, organisationCode);

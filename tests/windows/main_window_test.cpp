@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -39,7 +40,7 @@ QList<ExpectedPad> expectedPads()
         {u"&Отчеты KVL"_s, u"Работа на уровне KVL Российской Федерации"_s,
             {separator, {u"Отчеты по форме №3-ДОЗ для KVL"_s, u"Отчеты по формы №3-ДОЗ для KVL Российской Федерации"_s},
                 separator}},
-        {u"&Организация"_s, u"Работа с формами №3 организаций"_s,
+        {u"Ор&ганизация"_s, u"Работа с формами №3 организаций"_s,
             {separator,
                 {u"Работа с формами №3-ДОЗ"_s,
                     u"Работа (просмотр, редакция, печать и т.д.) с формами №3-ДОЗ организаций"_s},
@@ -50,7 +51,7 @@ QList<ExpectedPad> expectedPads()
                 {u"Тест/Прием информации в KVL"_s,
                     u"Тестирование/Прием входной информации по формам №3-ДОЗ в электронном виде"_s},
                 separator}},
-        {u"&Справка"_s, u"Вывод справочной информации по работе с программой"_s,
+        {u"Спр&авка"_s, u"Вывод справочной информации по работе с программой"_s,
             {separator, {u"O программе"_s, u"Информация о приложении"_s}, separator, separator,
                 {u"Замена регистрации"_s, u"Замена номеров района и организации"_s}, separator, separator,
                 {u"Настройка программы"_s, u"Ввод пароля и автосохранения по выходу из программы"_s}, separator}},
@@ -122,10 +123,25 @@ TEST(MainWindow, MenuBarHasEveryPadEntrySeparatorAndMessage)
     EXPECT_EQ(entry(window, u"O программе"_s)->text().front(), QChar(u'O')) << "the Latin letter O";
 }
 
+TEST(MainWindow, EveryPadHasAnAccessKeyOfItsOwn)
+{
+    QStringList ran;
+    shell::MainWindow window(recordingActions(ran), false);
+    QSet<QString> keys;
+    for (QAction* pad : window.menuBar()->actions()) {
+        const QString text = pad->text();
+        const qsizetype mark = text.indexOf(u'&');
+        ASSERT_GE(mark, 0) << text.toStdString();
+        const QString key = text.mid(mark + 1, 1).toLower();
+        EXPECT_FALSE(keys.contains(key)) << text.toStdString();
+        keys.insert(key);
+    }
+}
+
 TEST(MainWindow, AFailedIntegrityCheckLeavesOnlyRestoreQuestionAboutAndExit)
 {
     const QStringList availableAfterFailure {u"&Сервис"_s, u"Восстановление данных из резервной копии БД"_s,
-        u"Задать вопрос по программе"_s, u"Выход"_s, u"&Справка"_s, u"O программе"_s};
+        u"Задать вопрос по программе"_s, u"Выход"_s, u"Спр&авка"_s, u"O программе"_s};
     for (const bool failed : {false, true}) {
         QStringList ran;
         shell::MainWindow window(recordingActions(ran), failed);

@@ -343,6 +343,35 @@ TEST(OrganisationListWindow, HandsTheChosenOrganisationToTheWorkbenchAndFindsItA
     EXPECT_EQ(installation.context.gcCodPr, u"77005"_s);
 }
 
+TEST(OrganisationListWindow, ADoubleClickOpensTheWorkbenchAndLeavesTheNameToTypingOrF2)
+{
+    Installation installation;
+    QStringList opened;
+    register_::ListActions actions;
+    actions.workbench = [&](Workspace& workspace) { opened.push_back(workspace.context.sh_name); };
+    test::Dialogue dialogue({ui::expectWindow([](QDialog& window) {
+        test::waitActive(window);
+        QTableView* view = grid(window);
+        const QModelIndex name
+            = view->model()->index(static_cast<int>(namesShown(window).indexOf(u"Поликлиника"_s)), 0);
+        // Through the window, as the desktop sends it: press, release, press, double click, release.
+        const QPoint cell = view->viewport()->mapTo(&window, view->visualRect(name).center());
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, cell);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->indexWidget(name), nullptr) << "the name's editor is open";
+        EXPECT_EQ(currentName(window), u"Поликлиника"_s);
+
+        QTest::keyClick(view, Qt::Key_F2);
+        EXPECT_NE(view->indexWidget(name), nullptr) << "F2 opened no editor";
+        QTest::keyClick(test::focused(window), Qt::Key_Escape);
+        EXPECT_EQ(view->indexWidget(name), nullptr);
+        click(window, u"В ы &х о д"_s);
+    })});
+    register_::showOrganisationList(installation.workspace, actions);
+    EXPECT_EQ(opened, QStringList {u"Поликлиника "_s});
+    EXPECT_EQ(installation.storedNames(u"2021"_s), (QStringList {u"Поликлиника"_s, u"Поликлиника 2"_s, u"ЦРБ"_s}));
+}
+
 TEST(OrganisationListWindow, WritesTheTransferFileOnlyForASoundOkpoCodeAndOffersTheErrorListOtherwise)
 {
     Installation installation;

@@ -7,6 +7,7 @@
 #include "windows/dialogue.h"
 
 #include <QAction>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace voskel::test {
@@ -41,6 +42,21 @@ inline int runChoosing(Program& program, const QStringList& entries, const QStri
         }
     });
     return program.run();
+}
+
+/// The answers to the registration at a first start: the region Moscow chosen
+/// by typing its name, then department 5.
+inline QList<ui::ScriptStep> registrationAsMoscowDepartment5()
+{
+    return {
+        ui::expectWindow([](QDialog& window) {
+            EXPECT_EQ(window.windowTitle(), QStringLiteral("Регистрация программы (1-й этап)"));
+            auto* regions = window.findChild<QTableWidget*>();
+            type(regions, QStringLiteral("Москва"));
+            QTest::keyClick(regions, Qt::Key_Return);
+        }),
+        ui::expectWindow(typeAndPress(QStringLiteral("5"))),
+    };
 }
 
 /// A click on a button that the user can see and press.

@@ -226,7 +226,7 @@ TEST(RegionMenu, AConsolidationThatFailsIsToldAndNoHubFollows)
     test::Dialogue dialogue({
         onMenu([](QDialog& menu) { press(menu, hubCaption); }),
         ui::expectQuestion({u"Провести перерасчет данных за 2015 год?"_s}, true),
-        ui::expectNotice({u"Перерасчет данных за 2015 год НЕ проведен!"_s,
+        ui::expectNotice({u"Перерасчет данных за 2015 год НЕ проведен!"_s, u" "_s,
             u"Число 1200000000000 не помещается в поле pp0111 таблицы %1 (12 знаков, 0 после точки)."_s.arg(
                 regionCounts)}),
     });

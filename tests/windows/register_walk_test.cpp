@@ -7,6 +7,7 @@
 #include "dbf_support.h"
 #include "program.h"
 #include "shell/windows/main_window.h"
+#include "support/installation.h"
 #include "windows/program_driving.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -118,18 +118,10 @@ void typeAndLeave(QDialog& card, QWidget* box, const QString& text)
     QTest::keyClick(box, Qt::Key_Tab);
 }
 
-/// The rows that dbfread reads from a table of the data folder: the fields asked
-/// for, blanks stripped, joined by '|', in the table's order.
+/// The rows that dbfread reads from a table of the data folder, in the table's order.
 QString rowsRead(const ProgramFolder& folder, const QString& table, const QString& fields)
 {
-    const auto output = dbf::test::python(uR"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
-    print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))
-)"_s,
-        {QDir(folder.dataFolder()).filePath(table + u".dbf"_s), fields});
-    EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
-    return output.out.trimmed();
+    return test::dbfreadRows(QDir(folder.dataFolder()).filePath(table + u".dbf"_s), fields);
 }
 
 TEST(RegisterWalk, EntersFindsFillsCopiesArchivesAndDeletesTheCopy)
@@ -138,15 +130,7 @@ TEST(RegisterWalk, EntersFindsFillsCopiesArchivesAndDeletesTheCopy)
     const ProgramFolder folder(test::prepareProgramFolder(root));
     Program program(folder);
     {
-        test::Dialogue registration({
-            ui::expectWindow([](QDialog& window) {
-                EXPECT_EQ(window.windowTitle(), u"Регистрация программы (1-й этап)"_s);
-                auto* regions = window.findChild<QTableWidget*>();
-                test::type(regions, u"Москва"_s);
-                QTest::keyClick(regions, Qt::Key_Return);
-            }),
-            ui::expectWindow(test::typeAndPress(u"5"_s)),
-        });
+        test::Dialogue registration(test::registrationAsMoscowDepartment5());
         ASSERT_TRUE(program.start());
     }
     ASSERT_EQ(program.context().gcCodPr, u"77005"_s);

@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -244,15 +243,7 @@ TEST(YearWalk, RegionYearFromFirstStartToTheFederalFile)
 
     Program program(folder);
     {
-        test::Dialogue registration({
-            ui::expectWindow([](QDialog& window) {
-                EXPECT_EQ(window.windowTitle(), u"Регистрация программы (1-й этап)"_s);
-                auto* regions = window.findChild<QTableWidget*>();
-                test::type(regions, u"Москва"_s);
-                QTest::keyClick(regions, Qt::Key_Return);
-            }),
-            ui::expectWindow(test::typeAndPress(u"5"_s)),
-        });
+        test::Dialogue registration(test::registrationAsMoscowDepartment5());
         ASSERT_TRUE(program.start());
     }
     ASSERT_EQ(program.context().gcCodPr, u"77005"_s);

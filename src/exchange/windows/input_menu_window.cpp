@@ -1,13 +1,13 @@
 #include "exchange/windows/input_menu_window.h"
 
 #include "exchange/windows/file_test_window.h"
-#include "exchange/windows/please_wait.h"
 #include "exchange/windows/transfer_file_window.h"
 #include "exchange/windows/transfer_receipt.h"
 #include "platform/program_folder.h"
 #include "shell/workspace.h"
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
+#include "ui/wait_window.h"
 #include "ui/widgets.h"
 #include "ui/window.h"
 
@@ -125,7 +125,7 @@ std::optional<TransferFile> openChosenTransferFile(Workspace& workspace)
         return std::nullopt;
     }
     {
-        auto file = whilePleaseWait(u"Чтение файла передачи"_s, [&] { return openTransferFile(workspace, path); });
+        auto file = ui::whilePleaseWait(u"Чтение файла передачи"_s, [&] { return openTransferFile(workspace, path); });
         if (file && !file->isForeign()) {
             return std::move(*file);
         }

@@ -1,9 +1,9 @@
 #include "exchange/windows/transfer_file_window.h"
 
 #include "exchange/transfer_writers.h"
-#include "exchange/windows/please_wait.h"
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
+#include "ui/wait_window.h"
 #include "ui/widgets.h"
 #include "ui/window.h"
 
@@ -32,12 +32,12 @@ void tellWritten(const Result<QString>& written)
 
 void writeOrganisationTransferFile(Workspace& workspace)
 {
-    tellWritten(whilePleaseWait(creatingCaption, [&workspace] { return writeOrganisationFile(workspace); }));
+    tellWritten(ui::whilePleaseWait(creatingCaption, [&workspace] { return writeOrganisationFile(workspace); }));
 }
 
 void writeRegionTransferFile(Workspace& workspace)
 {
-    tellWritten(whilePleaseWait(creatingCaption, [&workspace] { return writeRegionFile(workspace); }));
+    tellWritten(ui::whilePleaseWait(creatingCaption, [&workspace] { return writeRegionFile(workspace); }));
 }
 
 void showForeignFileNotice()

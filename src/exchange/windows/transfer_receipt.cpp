@@ -3,7 +3,6 @@
 #include "exchange/transfer_file.h"
 #include "exchange/transfer_input.h"
 #include "exchange/windows/input_menu_window.h"
-#include "exchange/windows/please_wait.h"
 #include "register/organisation_entry.h"
 #include "register/windows/code_form_window.h"
 #include "shell/context.h"
@@ -11,6 +10,7 @@
 #include "shell/windows/password_windows.h"
 #include "shell/workspace.h"
 #include "ui/message_box.h"
+#include "ui/wait_window.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,11 +18,6 @@ namespace voskel::exchange {
 namespace {
 
 const QString enteringCaption = u"Прием информации в VOSKEL"_s;
-
-void tellFailure(const QString& what, const Error& error)
-{
-    ui::SayOk({what, QString(), error.message});
-}
 
 /// The one-organisation branch: a medical organisation goes to its code form.
 /// False when the file is refused before the form, so that its year is not listed.
@@ -38,7 +33,7 @@ bool receiveOneOrganisation(Workspace& workspace, TransferFile& file)
     const QDate entered = workspace.context.iDate;
     register_::receiveOrganisation(workspace, arriving,
         [&workspace, &file, entered](const register_::NewOrganisationYear& chosen, const QString& fullName) {
-            return whilePleaseWait(enteringCaption, [&] {
+            return ui::whilePleaseWait(enteringCaption, [&] {
                 return enterOneOrganisation(workspace.bank, file, {chosen.code, chosen.shortName, fullName, entered});
             });
         });
@@ -54,10 +49,10 @@ bool receiveSeveralOrganisations(Workspace& workspace, TransferFile& file)
     if (!shell::checkAdministratorPassword(workspace.settings)) {
         return false;
     }
-    auto input = whilePleaseWait(
+    auto input = ui::whilePleaseWait(
         enteringCaption, [&] { return enterSeveralOrganisations(workspace.bank, file, workspace.context.gcCodT); });
     if (!input) {
-        tellFailure(u"Информация в VOSKEL НЕ введена!"_s, input.error());
+        ui::tellFailure(u"Информация в VOSKEL НЕ введена!"_s, input.error());
     } else {
         ui::SayOk(input->message);
     }
@@ -69,7 +64,7 @@ void listYear(Workspace& workspace, const QString& year)
 {
     auto added = addToYearList(workspace.bank, year);
     if (!added) {
-        tellFailure(u"Год "_s + year + u" НЕ добавлен в список лет!"_s, added.error());
+        ui::tellFailure(u"Год "_s + year + u" НЕ добавлен в список лет!"_s, added.error());
     } else if (*added) {
         ui::SayOk({u"Добавлен год  "_s + year});
     }
@@ -80,7 +75,7 @@ bool receiveOpenedFile(Workspace& workspace, TransferFile& file)
 {
     auto registration = shell::readRegistration(workspace.bank);
     if (!registration) {
-        tellFailure(u"Прием информации невозможен."_s, registration.error());
+        ui::tellFailure(u"Прием информации невозможен."_s, registration.error());
         return false;
     }
     if (*registration) {

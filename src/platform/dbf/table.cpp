@@ -573,6 +573,20 @@ Result<int> Table::requireField(QByteArrayView name) const
     return fail(u"В таблице %1 нет поля %2."_s.arg(native(state_->path), QString::fromLatin1(name)));
 }
 
+Result<std::vector<int>> Table::requireFields(const QList<QByteArray>& names) const
+{
+    std::vector<int> fields;
+    fields.reserve(static_cast<std::size_t>(names.size()));
+    for (const QByteArray& name : names) {
+        auto field = requireField(name);
+        if (!field) {
+            return failure(field);
+        }
+        fields.push_back(*field);
+    }
+    return fields;
+}
+
 Rec Table::recordCount() const
 {
     return state_->count;

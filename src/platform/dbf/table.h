@@ -61,6 +61,8 @@ public:
     /// Like fieldIndex, for fields the caller's layout requires: a failure names
     /// the table and the field.
     [[nodiscard]] Result<int> requireField(QByteArrayView name) const;
+    /// requireField for each name, the positions in the order named.
+    [[nodiscard]] Result<std::vector<int>> requireFields(const QList<QByteArray>& names) const;
 
     /// Records in the file, deleted ones included.
     [[nodiscard]] Rec recordCount() const;

@@ -283,11 +283,7 @@ private:
     void readColumns(Table& table)
     {
         const SourcePlace columnsPlace = place();
-        while (nextChild()) {
-            if (xml_->name() != u"column") {
-                unknownElement();
-                continue;
-            }
+        while (nextChildCalled(u"column")) {
             allowAttributes({u"width", u"align", u"decimals", u"zero"});
             Column column;
             if (required(u"width"_s)) {
@@ -316,11 +312,7 @@ private:
     {
         const auto columnCount = static_cast<int>(table.columns.size());
         std::vector<int> rowsStillTaken(table.columns.size(), 0);
-        while (nextChild()) {
-            if (xml_->name() != u"row") {
-                unknownElement();
-                continue;
-            }
+        while (nextChildCalled(u"row")) {
             allowAttributes({u"bold"});
             Row row;
             row.bold = flag(u"bold"_s).value_or(false);
@@ -331,11 +323,7 @@ private:
                 takenBelow[c] = std::max(0, rowsStillTaken[c] - 1);
             }
             int nextColumn = 0;
-            while (nextChild()) {
-                if (xml_->name() != u"cell") {
-                    unknownElement();
-                    continue;
-                }
+            while (nextChildCalled(u"cell")) {
                 const SourcePlace cellPlace = place();
                 Cell cell = readCell(QString(), true);
                 while (nextColumn < columnCount && filled[nextColumn]) {
@@ -398,11 +386,7 @@ private:
     {
         const auto columnCount = static_cast<int>(table.columns.size());
         int nextColumn = 0;
-        while (nextChild()) {
-            if (xml_->name() != u"cell") {
-                unknownElement();
-                continue;
-            }
+        while (nextChildCalled(u"cell")) {
             const SourcePlace cellPlace = place();
             Cell cell = readCell(bandTable, false);
             if (nextColumn + cell.colspan > columnCount) {
@@ -465,11 +449,7 @@ private:
     {
         Signature signature;
         signature.title = attribute(u"title"_s);
-        while (nextChild()) {
-            if (xml_->name() != u"line") {
-                unknownElement();
-                continue;
-            }
+        while (nextChildCalled(u"line")) {
             allowAttributes({u"field", u"caption", u"decimals", u"zero"});
             SignatureLine line;
             line.caption = attribute(u"caption"_s).value_or(QString());
@@ -646,6 +626,19 @@ private:
                 faults_.push_back(
                     {textStart(), u"текст «%1» стоит вне абзаца или ячейки"_s.arg(xml_->text().trimmed().left(40))});
             }
+        }
+        return false;
+    }
+
+    /// Moves to the next child element called `name`, reporting and skipping
+    /// any other; false at the end tag.
+    bool nextChildCalled(QStringView name)
+    {
+        while (nextChild()) {
+            if (xml_->name() == name) {
+                return true;
+            }
+            unknownElement();
         }
         return false;
     }

@@ -28,11 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::region {
 namespace {
 
-void tellFailure(const QString& what, const Error& error)
-{
-    ui::SayOk({what, error.message});
-}
-
 /// The window Br_SbQ71 over the region-year of the context.
 class RegionHubWindow : public ui::Window
 {
@@ -145,7 +140,7 @@ void RegionHubWindow::showReference()
 {
     const Result<std::optional<workbench::DoseReference>> reference = regionDoseReference(workspace_.bank, region_);
     if (!reference) {
-        tellFailure(u"Справка по дозам не составлена."_s, reference.error());
+        ui::tellFailure(u"Справка по дозам не составлена."_s, reference.error());
         return;
     }
     if (!*reference) {
@@ -159,7 +154,7 @@ void RegionHubWindow::print()
 {
     const Result<workbench::FormContents> contents = workbench::findFormContents(workspace_.bank, region_);
     if (!contents) {
-        tellFailure(u"Форма №3-ДОЗ не напечатана."_s, contents.error());
+        ui::tellFailure(u"Форма №3-ДОЗ не напечатана."_s, contents.error());
         return;
     }
     ui::SayOk(workbench::formPrintNotice(region_, *contents));
@@ -173,7 +168,7 @@ void RegionHubWindow::openChecks()
     const Context& context = workspace_.context;
     const Result<ChecksEntry> entry = checksEntryFor(workspace_.bank, region_, context.glYearE, context.LcorInf);
     if (!entry) {
-        tellFailure(u"Обобщенная форма не прочитана."_s, entry.error());
+        ui::tellFailure(u"Обобщенная форма не прочитана."_s, entry.error());
         return;
     }
     switch (*entry) {

@@ -27,11 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::region {
 namespace {
 
-void tellFailure(const QString& what, const Error& error)
-{
-    ui::SayOk({what, error.message});
-}
-
 /// The menu stays out of sight while one of its steps runs, and comes back after it.
 class HiddenMeanwhile
 {
@@ -168,7 +163,8 @@ bool RegionMenuWindow::readStatus()
     const Result<bool> archived = ensureRegionYear(workspace_.bank, regionYear());
     if (!archived) {
         status_->clear();
-        tellFailure(u"Статус информации за %1 год НЕ прочитан!"_s.arg(workspace_.context.gnYearW), archived.error());
+        ui::tellFailure(
+            u"Статус информации за %1 год НЕ прочитан!"_s.arg(workspace_.context.gnYearW), archived.error());
         return false;
     }
     showStatus(*archived);
@@ -210,11 +206,10 @@ void RegionMenuWindow::consolidateAndOpenHub()
 {
     const QString& year = workspace_.context.gnYearW;
     if (ui::SayYN({u"Провести перерасчет данных за "_s + year + u" год?"_s})) {
-        Result<> consolidated;
-        ui::WaitWindow notice(u"Перерасчет данных за %1 год"_s.arg(year), u"Пожалуйста,   подождите!"_s);
-        ui::runWhileShowing(notice, [&] { consolidated = consolidate(workspace_.bank, regionYear()); });
+        const Result<> consolidated = ui::whilePleaseWait(
+            u"Перерасчет данных за %1 год"_s.arg(year), [&] { return consolidate(workspace_.bank, regionYear()); });
         if (!consolidated) {
-            tellFailure(u"Перерасчет данных за %1 год НЕ проведен!"_s.arg(year), consolidated.error());
+            ui::tellFailure(u"Перерасчет данных за %1 год НЕ проведен!"_s.arg(year), consolidated.error());
             return;
         }
     }
@@ -241,7 +236,7 @@ void RegionMenuWindow::toggleArchive()
             return;
         }
         if (const Result<> lifted = setRegionYearArchived(workspace_.bank, regionYear(), false); !lifted) {
-            tellFailure(u"Статус АРХИВ НЕ снят!"_s, lifted.error());
+            ui::tellFailure(u"Статус АРХИВ НЕ снят!"_s, lifted.error());
             return;
         }
         showStatus(false);
@@ -253,7 +248,7 @@ void RegionMenuWindow::toggleArchive()
         return;
     }
     if (const Result<> given = setRegionYearArchived(workspace_.bank, regionYear(), true); !given) {
-        tellFailure(u"Статус АРХИВ НЕ присвоен!"_s, given.error());
+        ui::tellFailure(u"Статус АРХИВ НЕ присвоен!"_s, given.error());
         return;
     }
     showStatus(true);
@@ -271,7 +266,7 @@ void showRegionMenu(Workspace& workspace, const RegionActions& actions)
 
     const Result<QStringList> years = shell::yearList(workspace.bank);
     if (!years) {
-        tellFailure(u"Список отчетных годов НЕ прочитан!"_s, years.error());
+        ui::tellFailure(u"Список отчетных годов НЕ прочитан!"_s, years.error());
         return;
     }
     if (!years->isEmpty()) {
@@ -280,7 +275,7 @@ void showRegionMenu(Workspace& workspace, const RegionActions& actions)
     const Result<bool> archived
         = ensureRegionYear(workspace.bank, tables::FormOwner::region(context.gnYearW, context.gcCodPr));
     if (!archived) {
-        tellFailure(u"Статус информации за %1 год НЕ прочитан!"_s.arg(context.gnYearW), archived.error());
+        ui::tellFailure(u"Статус информации за %1 год НЕ прочитан!"_s.arg(context.gnYearW), archived.error());
     } else {
         context.glYearE = !*archived;
         RegionMenuWindow window(workspace, actions, *years);

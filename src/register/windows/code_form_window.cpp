@@ -139,11 +139,6 @@ void showResult(QLineEdit& box, const QString& text, const QColor& colour = Qt::
     box.setCursorPosition(0);
 }
 
-void tellFailure(const QString& what, const Error& error)
-{
-    ui::SayOk({what, u" "_s, error.message});
-}
-
 /// One code form. Nothing is written before its final button.
 class CodeFormWindow : public ui::Window
 {
@@ -522,7 +517,7 @@ void CodeFormWindow::testShortName()
     takeShortName();
     auto found = register_::testShortName(workspace_.bank, year_, shortName_);
     if (!found) {
-        tellFailure(u"Проверка наименования НЕ проведена!"_s, found.error());
+        ui::tellFailure(u"Проверка наименования НЕ проведена!"_s, found.error());
         return;
     }
     const bool free = *found == ShortNameTest::Free;
@@ -558,7 +553,7 @@ void CodeFormWindow::testCode()
         free = registered.map([](bool taken) { return !taken; });
     }
     if (!free) {
-        tellFailure(u"Проверка кода регистрации НЕ проведена!"_s, free.error());
+        ui::tellFailure(u"Проверка кода регистрации НЕ проведена!"_s, free.error());
         return;
     }
     finalResult_->clear();
@@ -611,7 +606,7 @@ void CodeFormWindow::finish()
         break;
     }
     if (!written) {
-        tellFailure(form_.failure, written.error());
+        ui::tellFailure(form_.failure, written.error());
         return;
     }
     if (form_.kind == CodeFormKind::Replacement || form_.kind == CodeFormKind::Arrival) {
@@ -646,7 +641,7 @@ bool enterNewOrganisation(Workspace& workspace)
 {
     auto department = installationDepartment(workspace.bank);
     if (!department) {
-        tellFailure(u"Ввод новой организации невозможен."_s, department.error());
+        ui::tellFailure(u"Ввод новой организации невозможен."_s, department.error());
         return false;
     }
     CodeFormWindow window(workspace, entryForm, *department, {});
@@ -665,7 +660,7 @@ CopyOutcome copyOrganisation(Workspace& workspace, const QString& year, const QS
     auto department = installationDepartment(workspace.bank);
     auto shortName = registeredShortName(workspace.bank, year, cod);
     if (!department || !shortName) {
-        tellFailure(u"Копирование информации невозможно."_s, !department ? department.error() : shortName.error());
+        ui::tellFailure(u"Копирование информации невозможно."_s, !department ? department.error() : shortName.error());
         return {false, shortName.value_or(QString())};
     }
     CodeFormWindow window(workspace, copyForm, *department, {year, cod, *shortName});
@@ -677,7 +672,7 @@ void replaceCode(Workspace& workspace, const QString& year, const QString& cod)
 {
     auto shortName = registeredShortName(workspace.bank, year, cod);
     if (!shortName) {
-        tellFailure(u"Замена кода регистрации невозможна."_s, shortName.error());
+        ui::tellFailure(u"Замена кода регистрации невозможна."_s, shortName.error());
         return;
     }
     workspace.context.sh_name = *shortName;
@@ -689,7 +684,7 @@ bool receiveOrganisation(Workspace& workspace, const ArrivingOrganisation& arriv
 {
     auto department = installationDepartment(workspace.bank);
     if (!department) {
-        tellFailure(u"Ввод информации в VOSKEL невозможен."_s, department.error());
+        ui::tellFailure(u"Ввод информации в VOSKEL невозможен."_s, department.error());
         return false;
     }
     CodeFormWindow window(workspace, *department, arriving, input);

@@ -93,11 +93,6 @@ private:
     QString code_;
 };
 
-void tellFailure(const QString& what, const Error& error)
-{
-    ui::SayOk({what, u" "_s, error.message});
-}
-
 QPushButton* listButton(const QString& caption, const QString& spoken, const QString& tip)
 {
     QPushButton* button = ui::pushButton(caption);
@@ -135,8 +130,8 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     grid_->setAccessibleName(u"Список организаций"_s);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(
-        QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    // A double click, like Enter, opens the workbench; the short name is edited by typing or F2.
+    grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     grid_->setTabKeyNavigation(false);
     grid_->setWordWrap(false);
     grid_->verticalHeader()->hide();
@@ -353,7 +348,7 @@ void OrganisationListWindow::rename(int position, const QString& name)
 {
     const Result<int> moved = list_.rename(position, name);
     if (!moved) {
-        tellFailure(u"Краткое наименование НЕ изменено!"_s, moved.error());
+        ui::tellFailure(u"Краткое наименование НЕ изменено!"_s, moved.error());
         return;
     }
     grid_->scrollTo(list_.index(*moved, OrganisationList::NameColumn));
@@ -407,7 +402,7 @@ void OrganisationListWindow::toggleArchive()
     if (row.archived) {
         if (ui::SayYN({u"Информация уже имеет статус АРХИВ!"_s, u" "_s, u"      Снять статус АРХИВ?"_s})) {
             if (const Result<> lifted = list_.setArchived(position, false); !lifted) {
-                tellFailure(u"Статус АРХИВ НЕ снят!"_s, lifted.error());
+                ui::tellFailure(u"Статус АРХИВ НЕ снят!"_s, lifted.error());
             } else {
                 ui::SayOk({u"С информации снят статус АРХИВ."_s});
             }
@@ -416,7 +411,7 @@ void OrganisationListWindow::toggleArchive()
                    {u"В архиве редактирование ЗАПРЕЩЕНО!"_s, u" "_s, u"Организация: "_s + name, u" "_s, questionToGoOn})
         && ui::SayYN({areYouSure, u" "_s, questionToGoOn})) {
         if (const Result<> given = list_.setArchived(position, true); !given) {
-            tellFailure(u"Статус АРХИВ НЕ присвоен!"_s, given.error());
+            ui::tellFailure(u"Статус АРХИВ НЕ присвоен!"_s, given.error());
         } else {
             ui::SayOk({u"Информации присвоен статус АРХИВ."_s});
         }
@@ -444,7 +439,7 @@ void OrganisationListWindow::deleteOrganisation()
         return;
     }
     if (const Result<> deleted = deleteOrganisationYear(workspace_.bank, year, code); !deleted) {
-        tellFailure(u"Информация об организации НЕ удалена!"_s, deleted.error());
+        ui::tellFailure(u"Информация об организации НЕ удалена!"_s, deleted.error());
         list_.refresh();
         goTo(position);
         return;
@@ -471,7 +466,7 @@ void OrganisationListWindow::deleteWholeYear()
         && ui::SayYN({u"Провести удаление информации за "_s + year + u" год?"_s})
         && ui::SayYN({areYouSure, u" "_s, questionToGoOn})) {
         if (const Result<> deleted = deleteYear(workspace_.bank, year); !deleted) {
-            tellFailure(u"Информация за "_s + year + u" год НЕ удалена!"_s, deleted.error());
+            ui::tellFailure(u"Информация за "_s + year + u" год НЕ удалена!"_s, deleted.error());
             list_.refresh();
             goTo(0);
             return;
@@ -491,7 +486,7 @@ void OrganisationListWindow::writeTransferFile()
     beginOperation();
     const Result<bool> rejected = listOkpoError(workspace_.bank, year, row.code);
     if (!rejected) {
-        tellFailure(u"Файл передачи НЕ создан!"_s, rejected.error());
+        ui::tellFailure(u"Файл передачи НЕ создан!"_s, rejected.error());
     } else if (!*rejected) {
         if (actions_.transferFile) {
             actions_.transferFile(workspace_);
@@ -499,7 +494,7 @@ void OrganisationListWindow::writeTransferFile()
     } else if (ui::SayYN({u"Информация в MOZ содержит ОШИБКИ!"_s, u"Файл передачи создать нельзя!"_s, u" "_s,
                    u"Показать ОШИБКИ?"_s})) {
         if (const Result<> header = writeReportHeader(workspace_.bank, year, workspace_.context.name_ter); !header) {
-            tellFailure(u"Список ошибок НЕ создан!"_s, header.error());
+            ui::tellFailure(u"Список ошибок НЕ создан!"_s, header.error());
         } else {
             ui::showReport(printRegisterReport(workspace_.bank, u"comm_err"_s));
         }
@@ -547,7 +542,7 @@ void showOrganisationList(Workspace& workspace, const ListActions& actions)
 {
     auto list = OrganisationList::open(workspace.bank);
     if (!list) {
-        tellFailure(u"Список организаций НЕ открыт!"_s, list.error());
+        ui::tellFailure(u"Список организаций НЕ открыт!"_s, list.error());
         return;
     }
     if ((*list)->isRegisterEmpty()) {
@@ -559,7 +554,7 @@ void showOrganisationList(Workspace& workspace, const ListActions& actions)
     if (context.Str_NewO.isEmpty()) {
         const Result<QStringList> years = shell::yearList(workspace.bank);
         if (!years) {
-            tellFailure(u"Список организаций НЕ открыт!"_s, years.error());
+            ui::tellFailure(u"Список организаций НЕ открыт!"_s, years.error());
             return;
         }
         context.gnYearW = openingYear(*years, context.gnYearW);

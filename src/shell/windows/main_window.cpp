@@ -30,6 +30,9 @@ struct MenuPad
     QList<MenuEntry> entries;
 };
 
+/// Each pad's access key is its first letter, but for "Организация" and
+/// "Справка", which would share theirs with "Отчеты KVL" and "Сервис": a shared
+/// key opens only the first of its pads.
 QList<MenuPad> menuPads()
 {
     return {
@@ -50,7 +53,7 @@ QList<MenuPad> menuPads()
                 {u"Отчеты по форме №3-ДОЗ для KVL"_s, u"Отчеты по формы №3-ДОЗ для KVL Российской Федерации"_s,
                     &MenuActions::regionReports, true},
             }},
-        {u"&Организация"_s, u"Работа с формами №3 организаций"_s, true,
+        {u"Ор&ганизация"_s, u"Работа с формами №3 организаций"_s, true,
             {
                 {u"Работа с формами №3-ДОЗ"_s,
                     u"Работа (просмотр, редакция, печать и т.д.) с формами №3-ДОЗ организаций"_s,
@@ -64,7 +67,7 @@ QList<MenuPad> menuPads()
                     u"Тестирование/Прием входной информации по формам №3-ДОЗ в электронном виде"_s,
                     &MenuActions::transferFiles, true},
             }},
-        {u"&Справка"_s, u"Вывод справочной информации по работе с программой"_s, false,
+        {u"Спр&авка"_s, u"Вывод справочной информации по работе с программой"_s, false,
             {
                 // The "O" of "O программе" is the Latin letter.
                 {u"O программе"_s, u"Информация о приложении"_s, &MenuActions::about, false, 2},

@@ -33,13 +33,6 @@ template <class Widget> Widget* keepingPlace(Widget* widget)
     return widget;
 }
 
-void tellFailure(const Result<>& result)
-{
-    if (!result) {
-        ui::SayOk({result.error().message});
-    }
-}
-
 }  // namespace
 
 SettingsWindow::SettingsWindow(ProgramSettings& settings)
@@ -187,7 +180,7 @@ void SettingsWindow::storeNewPassword()
 {
     const Result<> stored = settings_.setLoginPassword(firstEntry_->text());
     if (!stored) {
-        tellFailure(stored);
+        ui::tellFailure(u"Пароль НЕ сохранен!"_s, stored.error());
         return;
     }
     passwordButton_->setEnabled(true);
@@ -200,7 +193,7 @@ void SettingsWindow::removePassword()
 {
     const Result<> removed = settings_.clearLoginPassword();
     if (!removed) {
-        tellFailure(removed);
+        ui::tellFailure(u"Пароль НЕ удален!"_s, removed.error());
         return;
     }
     passwordButton_->setEnabled(true);
@@ -244,12 +237,16 @@ void SettingsWindow::setAdministratorPassword()
         ui::SayOk({u"Нет совпадения!"_s});
         return;
     }
-    tellFailure(settings_.setAdministratorPassword(password));
+    if (const Result<> stored = settings_.setAdministratorPassword(password); !stored) {
+        ui::tellFailure(u"Пароль администратора НЕ сохранен!"_s, stored.error());
+    }
 }
 
 void SettingsWindow::exit()
 {
-    tellFailure(settings_.keepFlags());
+    if (const Result<> kept = settings_.keepFlags(); !kept) {
+        ui::tellFailure(u"Настройки программы НЕ сохранены!"_s, kept.error());
+    }
     accept();
 }
 

@@ -176,7 +176,6 @@ private:
     void exit();
     /// Stores what is being typed on every page before anything else acts.
     void storeTyping();
-    void tellFailure(const QString& what, const Error& error);
 
     Workspace& workspace_;
     FormOwner owner_;
@@ -408,7 +407,7 @@ void MainTableEditor::deriveCounts()
 {
     Result<MainTable> derived = storeCountTotals(workspace_.bank, owner_, kind_);
     if (!derived) {
-        tellFailure(u"Итоги процедур и исследований не записаны."_s, derived.error());
+        ui::tellFailure(u"Итоги процедур и исследований не записаны."_s, derived.error());
         return;
     }
     table_ = *derived;
@@ -419,7 +418,7 @@ void MainTableEditor::deriveDoses()
 {
     Result<MainTable> derived = storeDoseTotals(workspace_.bank, owner_, kind_);
     if (!derived) {
-        tellFailure(u"Итоги доз не записаны."_s, derived.error());
+        ui::tellFailure(u"Итоги доз не записаны."_s, derived.error());
         return;
     }
     table_ = *derived;
@@ -450,7 +449,7 @@ void MainTableEditor::runMeanDoseStep()
     // However page 3 was reached, it shows the means of the figures as they now stand.
     Result<MeanDosePage> reached = reachMeanDosePage(workspace_.bank, owner_, kind_, reference_, editable_);
     if (!reached) {
-        tellFailure(u"Итоги доз не записаны."_s, reached.error());
+        ui::tellFailure(u"Итоги доз не записаны."_s, reached.error());
         return;
     }
     meanDoses_ = *reached;
@@ -488,7 +487,7 @@ void MainTableEditor::correctDoses()
     }
     Result<MainTable> corrected = storeDosesCorrectedByReference(workspace_.bank, owner_, reference_);
     if (!corrected) {
-        tellFailure(u"Коррекция доз не проведена."_s, corrected.error());
+        ui::tellFailure(u"Коррекция доз не проведена."_s, corrected.error());
         return;
     }
     table_ = *corrected;
@@ -506,16 +505,11 @@ void MainTableEditor::exit()
     if (editable_) {
         Result<MainTable> derived = storeAllTotals(workspace_.bank, owner_, kind_);
         if (!derived) {
-            tellFailure(u"Итоги таблицы не записаны."_s, derived.error());
+            ui::tellFailure(u"Итоги таблицы не записаны."_s, derived.error());
             return;
         }
     }
     accept();
-}
-
-void MainTableEditor::tellFailure(const QString& what, const Error& error)
-{
-    ui::SayOk({what, error.message});
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace voskel::workbench {
 QLineEdit* headerLine(const QString& text, const QString& accessibleName)
 {
     QLineEdit* box = ui::shownValue(text, accessibleName);
-    box->setEnabled(false);
+    // Shown, never typed in nor reached by Tab, and in the text's own colour, not greyed out.
+    box->setFocusPolicy(Qt::NoFocus);
     box->setCursorPosition(0);
     // The frame and the box's own margins take about two characters beside the text.
     const QFontMetrics metrics = box->fontMetrics();

@@ -16,11 +16,6 @@ namespace {
 
 using tables::DoseKind;
 
-void tellFailure(const QString& what, const Error& error)
-{
-    ui::SayOk({what, error.message});
-}
-
 /// After the editor of an editable year: the message of a pair deleted for being empty.
 void deleteEmptyPair(Workspace& workspace, const tables::FormOwner& owner, DoseKind kind)
 {
@@ -29,7 +24,7 @@ void deleteEmptyPair(Workspace& workspace, const tables::FormOwner& owner, DoseK
     }
     const Result<std::optional<QStringList>> deleted = tables::deleteEmptyPair(workspace.bank, owner, kind);
     if (!deleted) {
-        tellFailure(u"Пустая таблица не удалена."_s, deleted.error());
+        ui::tellFailure(u"Пустая таблица не удалена."_s, deleted.error());
     } else if (*deleted) {
         ui::SayOk(**deleted);
     }
@@ -69,13 +64,13 @@ void enterCalculatedDoses(Workspace& workspace, const tables::FormOwner& owner, 
 {
     if (workspace.context.glYearE) {
         if (const Result<bool> made = tables::createMissingPair(workspace.bank, owner, DoseKind::Calculated); !made) {
-            tellFailure(u"Таблица рассчитанных доз не заведена."_s, made.error());
+            ui::tellFailure(u"Таблица рассчитанных доз не заведена."_s, made.error());
             return;
         }
     }
     const Result<tables::PairRecords> pair = tables::findPair(workspace.bank, owner, DoseKind::Calculated);
     if (!pair) {
-        tellFailure(u"Таблица рассчитанных доз не прочитана."_s, pair.error());
+        ui::tellFailure(u"Таблица рассчитанных доз не прочитана."_s, pair.error());
         return;
     }
     if (!pair->count) {
@@ -90,7 +85,7 @@ void enterMeasuredDoses(Workspace& workspace, const tables::FormOwner& owner, co
 {
     const Result<tables::PairRecords> pair = tables::findPair(workspace.bank, owner, DoseKind::Measured);
     if (!pair) {
-        tellFailure(u"Таблица измеренных доз не прочитана."_s, pair.error());
+        ui::tellFailure(u"Таблица измеренных доз не прочитана."_s, pair.error());
         return;
     }
     if (!pair->count) {
@@ -99,13 +94,13 @@ void enterMeasuredDoses(Workspace& workspace, const tables::FormOwner& owner, co
             return;
         }
         if (const Result<bool> made = tables::createMissingPair(workspace.bank, owner, DoseKind::Measured); !made) {
-            tellFailure(u"Таблица измеренных доз не заведена."_s, made.error());
+            ui::tellFailure(u"Таблица измеренных доз не заведена."_s, made.error());
             return;
         }
     } else if (!pair->dose) {
         // The count record alone cannot be shown: its dose record is made, in any year.
         if (const Result<> made = tables::createMissingDoseRecord(workspace.bank, owner, DoseKind::Measured); !made) {
-            tellFailure(u"Таблица измеренных доз не заведена."_s, made.error());
+            ui::tellFailure(u"Таблица измеренных доз не заведена."_s, made.error());
             return;
         }
     }
@@ -117,7 +112,7 @@ void enterRadionuclideTable(Workspace& workspace, const tables::FormOwner& owner
 {
     const Result<std::optional<dbf::Rec>> record = tables::findRadionuclideRecord(workspace.bank, owner);
     if (!record) {
-        tellFailure(u"Таблица радионуклидных исследований не прочитана."_s, record.error());
+        ui::tellFailure(u"Таблица радионуклидных исследований не прочитана."_s, record.error());
         return;
     }
     if (!*record) {
@@ -126,7 +121,7 @@ void enterRadionuclideTable(Workspace& workspace, const tables::FormOwner& owner
             return;
         }
         if (const Result<> made = tables::createRadionuclideRecord(workspace.bank, owner); !made) {
-            tellFailure(u"Таблица радионуклидных исследований не заведена."_s, made.error());
+            ui::tellFailure(u"Таблица радионуклидных исследований не заведена."_s, made.error());
             return;
         }
     }
@@ -136,7 +131,7 @@ void enterRadionuclideTable(Workspace& workspace, const tables::FormOwner& owner
     }
     const Result<std::optional<QStringList>> deleted = tables::deleteEmptyRadionuclideRecord(workspace.bank, owner);
     if (!deleted) {
-        tellFailure(u"Пустая таблица не удалена."_s, deleted.error());
+        ui::tellFailure(u"Пустая таблица не удалена."_s, deleted.error());
     } else if (*deleted) {
         ui::SayOk(**deleted);
     }
