@@ -241,11 +241,14 @@ NumberGrid::NumberGrid(GridShape shape, QWidget* parent)
         levels = std::max(levels, column.headings.size());
     }
     int layoutRow = int(levels) + 1;
+    // A row without a box is as high as the rows with boxes, so that the lines run evenly.
+    const int boxHeight = QLineEdit().sizeHint().height();
     for (int row = 0; row < rowCount(); ++row) {
         const GridRow& line = shape_.rows[row];
         if (line.setApart) {
             layout_->setRowMinimumHeight(layoutRow++, gapWidth);
         }
+        layout_->setRowMinimumHeight(layoutRow, boxHeight);
         QLabel* title = plainLabel(line.title);
         title->setToolTip(line.toolTip);
         title->setContentsMargins(4, 0, 4, 0);

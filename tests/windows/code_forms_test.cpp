@@ -124,6 +124,11 @@ TEST(EntryForm, EntersAnOrganisationAfterBothTestsAndHandsItOnToTheList)
                 form.button(u"О т м е н а"_s), form.button(u"2021"_s), form.button(u"2022"_s)}) {
             EXPECT_FALSE(control->isEnabled()) << control->accessibleName().toStdString();
         }
+        // Another name typed after the entry leaves nothing of the entered one's results.
+        test::type(form.shortName(), u"Амбулатория"_s);
+        EXPECT_TRUE(form.nameTest()->isEnabled());
+        EXPECT_EQ(form.codeResult()->text(), QString());
+        EXPECT_EQ(form.finalResult()->text(), QString());
         form.button(u"В ы &х о д"_s)->click();
     })});
     EXPECT_TRUE(register_::enterNewOrganisation(installation.workspace));

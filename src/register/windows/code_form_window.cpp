@@ -302,8 +302,11 @@ QLayout* CodeFormWindow::yearAndNameSection()
     connect(lastYearButton_, &QPushButton::clicked, this, [this] { chooseYear(years_.lastYear); });
     connect(currentYearButton_, &QPushButton::clicked, this, [this] { chooseYear(years_.currentYear); });
     if (form_.kind == CodeFormKind::Entry) {
-        connect(shortNameBox_, &QLineEdit::textEdited, shortNameTestButton_,
-            [this] { shortNameTestButton_->setEnabled(true); });
+        // Another name wants its own tests: the earlier code's result no longer speaks for it.
+        connect(shortNameBox_, &QLineEdit::textEdited, shortNameTestButton_, [this] {
+            shortNameTestButton_->setEnabled(true);
+            forgetCodeTest();
+        });
     }
 
     auto* years = new QHBoxLayout;
