@@ -11,18 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::tables {
 namespace {
 
-/// The first record, not marked deleted, of the owner's year and code and,
-/// where given, the dose kind; every part compared over its whole length.
-/// The table keeps the order of these keys, so that storing one cell does not
-/// read the whole bank.
-Result<std::optional<dbf::Rec>> findRecord(dbf::Table& table, const FormOwner& owner, const QString* kind)
-{
-    if (kind) {
-        return table.findByKey({"year", "cod", "typ"}, {owner.year, owner.code, *kind});
-    }
-    return table.findByKey({"year", "cod"}, {owner.year, owner.code});
-}
-
 /// One record of the pair: its table, its cells and where the main table keeps them.
 struct CellSet
 {
@@ -151,7 +139,7 @@ Result<> storeCell(dbf::Database& bank, const QString& tableName, const FormOwne
         return failure(table);
     }
     const QString kindCode = doseKindCode(kind);
-    auto record = findRecord(**table, owner, &kindCode);
+    auto record = findOwnerRecord(**table, owner, kindCode);
     if (!record) {
         return failure(record);
     }
@@ -180,7 +168,7 @@ Result<PairRecords> findPair(dbf::Database& bank, const FormOwner& owner, DoseKi
         if (!table) {
             return failure(table);
         }
-        auto record = findRecord(**table, owner, &kindCode);
+        auto record = findOwnerRecord(**table, owner, kindCode);
         if (!record) {
             return failure(record);
         }
