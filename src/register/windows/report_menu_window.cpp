@@ -90,10 +90,7 @@ template <class Gather> auto gatherWhileCounting(int total, const Gather& gather
 /// Prints `templateName` while a notice shows that the print is going on.
 Result<QString> printWhileWaiting(dbf::Database& bank, const QString& templateName)
 {
-    ui::WaitWindow notice(u"Отчеты VOSKEL"_s, u"Пожалуйста,   подождите!"_s);
-    std::optional<Result<QString>> report;
-    ui::runWhileShowing(notice, [&] { report = printRegisterReport(bank, templateName); });
-    return std::move(*report);
+    return ui::whilePleaseWait(u"Отчеты VOSKEL"_s, [&] { return printRegisterReport(bank, templateName); });
 }
 
 /// Rep_KVL3: the four prints of the dose figures just gathered.

@@ -12,9 +12,8 @@ namespace voskel::shell {
 
 void correctDatabase(Workspace& workspace)
 {
-    Result<CorrectionOutcome> outcome;
-    ui::WaitWindow notice(u"Коррекция информации в программе VOSKEL"_s, u"Пожалуйста,   подождите!"_s);
-    ui::runWhileShowing(notice, [&] { outcome = runCorrection(workspace.bank, workspace.folder); });
+    const Result<CorrectionOutcome> outcome = ui::whilePleaseWait(
+        u"Коррекция информации в программе VOSKEL"_s, [&] { return runCorrection(workspace.bank, workspace.folder); });
     if (outcome) {
         workspace.context.LcorInf = true;
     }

@@ -8,8 +8,7 @@ namespace voskel::shell {
 
 void runIntegrityCheckWindow(const std::function<void()>& check)
 {
-    ui::WaitWindow window(u"Проверка целостности информации в программе VOSKEL"_s, u"Пожалуйста,   подождите!"_s);
-    ui::runWhileShowing(window, check);
+    ui::runBehindPleaseWait(u"Проверка целостности информации в программе VOSKEL"_s, check);
 }
 
 }  // namespace voskel::shell
