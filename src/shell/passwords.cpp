@@ -26,18 +26,31 @@ QString withoutOuterBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-bool isDigest(const QString& stored)
-{
-    return stored.startsWith(QLatin1StringView(crypto_pwhash_STRPREFIX));
-}
-
 bool sodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
 
+/// A stored password that names the digest's form, whether sodium can read the rest or not.
+bool looksLikeDigest(const QString& stored)
+{
+    return stored.startsWith(QLatin1StringView(crypto_pwhash_STRPREFIX));
+}
+
 }  // namespace
+
+bool isPasswordDigest(const QString& stored)
+{
+    const QString digest = withoutOuterBlanks(stored);
+    if (!looksLikeDigest(digest) || !sodiumReady()) {
+        return false;
+    }
+    // Sodium reads the digest's parameters to tell whether it would make it anew: -1 when they are not there.
+    return crypto_pwhash_str_needs_rehash(
+               digest.toLatin1().constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        >= 0;
+}
 
 bool matchesPassword(const QString& entry, const QString& stored)
 {
@@ -46,7 +59,7 @@ bool matchesPassword(const QString& entry, const QString& stored)
         return false;
     }
     const QString typed = withoutOuterBlanks(entry);
-    if (!isDigest(password)) {
+    if (!looksLikeDigest(password)) {
         return typed == password;
     }
     if (!sodiumReady()) {

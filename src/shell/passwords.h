@@ -19,6 +19,9 @@ class Settings;
 /// A blank `stored` matches nothing.
 [[nodiscard]] bool matchesPassword(const QString& entry, const QString& stored);
 
+/// Whether `stored` is a digest that passwordDigest could have made, and not a plain text.
+[[nodiscard]] bool isPasswordDigest(const QString& stored);
+
 /// The one-way digest stored for a password (salted Argon2id, self-describing).
 [[nodiscard]] Result<QString> passwordDigest(const QString& password);
 

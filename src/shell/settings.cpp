@@ -22,7 +22,9 @@ Settings::Settings(QString iniPath)
 QString Settings::administratorDigest() const
 {
     const QSettings ini(iniPath_, QSettings::IniFormat);
-    return ini.value(administratorKey).toString();
+    // Only a digest is an administrator password: a text typed into the file is none.
+    const QString stored = ini.value(administratorKey).toString();
+    return isPasswordDigest(stored) ? stored : QString();
 }
 
 Result<> Settings::setAdministratorPassword(const QString& password)

@@ -13,7 +13,7 @@ class Settings
 public:
     explicit Settings(QString iniPath);
 
-    /// The administrator password's digest; empty while none is set.
+    /// The administrator password's digest; empty while none is set or the setting holds no digest.
     [[nodiscard]] QString administratorDigest() const;
     [[nodiscard]] bool hasAdministratorPassword() const { return !administratorDigest().isEmpty(); }
     /// Stores the digest of a new administrator password.

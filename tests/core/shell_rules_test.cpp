@@ -4,6 +4,7 @@
 #include "shell/year_list.h"
 #include "support/fixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +66,20 @@ TEST(Passwords, AdministratorPasswordLivesInTheSettingsFile)
     ASSERT_TRUE(settings.setAdministratorPassword(u"Админ"_s));
     EXPECT_TRUE(matchesAdministratorPassword(Settings(folder.file(u"voskel.ini"_s)), u" Админ"_s));
     EXPECT_FALSE(matchesAdministratorPassword(settings, u"Админ1"_s));
+}
+
+TEST(Passwords, AnAdministratorSettingThatIsNoDigestMatchesNothing)
+{
+    for (const QByteArray& value : {QByteArray("plain1"), QByteArray("$argon2id$plain1")}) {
+        test::TempFolder folder;
+        QFile ini(folder.file(u"voskel.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[passwords]\nadministrator=" + value + "\n");
+        ini.close();
+        const Settings settings(ini.fileName());
+        EXPECT_FALSE(settings.hasAdministratorPassword()) << value.toStdString();
+        EXPECT_FALSE(matchesAdministratorPassword(settings, u"plain1"_s)) << value.toStdString();
+    }
 }
 
 }  // namespace
