@@ -126,7 +126,11 @@ bool Program::login()
             ui::tellFailure(u"Не удалось записать версию программы."_s, password.error());
             context_.gM11 = true;
         }
-        return true;
+        // A serv that can be read but not written still guards the start.
+        password = shell::storedLoginPassword(*bank_);
+        if (!password) {
+            return true;
+        }
     }
     if (password->trimmed().isEmpty()) {
         return true;

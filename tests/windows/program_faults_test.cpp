@@ -5,6 +5,8 @@
 #include "platform/archiver.h"
 #include "program.h"
 #include "shell/backup.h"
+#include "shell/integrity.h"
+#include "shell/passwords.h"
 #include "shell/registration.h"
 #include "shell/service_tables.h"
 #include "shell/year_list.h"
@@ -61,6 +63,40 @@ TEST(ProgramFaults, WithoutTheArchiverNothingIsArchivedOrRestoredAndEachSaysWhy)
     }
     EXPECT_TRUE(snapshot(folder.dataFolder()) == dataBefore) << "the bank changed";
     EXPECT_TRUE(snapshot(folder.archiveFolder()) == archivesBefore) << "an archive appeared or changed";
+}
+
+TEST(ProgramFaults, AReadOnlyDataFolderStillAsksTheLoginPassword)
+{
+    for (const auto& [typed, admitted] : {std::pair {u"abc"_s, true}, std::pair {u"Abc"_s, false}}) {
+        test::TempFolder root;
+        const ProgramFolder folder(test::prepareProgramFolder(root));
+        {
+            auto bank = take(dbf::Database::open(folder.dataFolder()));
+            take(shell::storeRegistration(*bank, {u"77"_s, u"05"_s, u"Москва"_s, u"77005"_s}));
+            (void)take(shell::stampServiceTable(*bank));
+            take(shell::setLoginPassword(*bank, u"abc"_s));
+        }
+        const test::ReadOnlyFolder readOnly(folder.dataFolder());
+        if (readOnly.writable()) {
+            GTEST_SKIP() << "this process writes into a read-only folder and the file system has no immutable flag";
+        }
+        QList<ui::ScriptStep> steps {
+            ui::expectNotice({u"Не удалось упорядочить таблицы базы данных!"_s, u" "_s,
+                shell::reindexBank(*take(dbf::Database::open(folder.dataFolder()))).error().message}),
+            ui::expectWindow([typed](QDialog& window) {
+                EXPECT_EQ(window.windowTitle(), u"Ввод пароля для входа в программу"_s);
+                test::waitActive(window);
+                test::type(test::focused(window), typed);
+                QTest::keyClick(test::focused(window), Qt::Key_Return);
+            }),
+        };
+        if (!admitted) {
+            steps.append(ui::expectNotice({u"Неверный пароль! В доступе отказано!"_s}));
+        }
+        test::Dialogue dialogue(steps);
+        Program program(folder);
+        EXPECT_EQ(program.start(), admitted) << typed.toStdString();
+    }
 }
 
 }  // namespace
