@@ -184,6 +184,31 @@ TEST(SettingsWindow, TabFromTheRepeatChecksItAndGoesToTheStoreButton)
     EXPECT_EQ(settings.login, u"abc"_s);
 }
 
+TEST(SettingsWindow, LeavingAnEntryUntouchedChecksItAsWell)
+{
+    FakeSettings settings;
+    SettingsScreen screen(settings);
+    QTest::mouseClick(screen.button(u"Пароль"_s), Qt::LeftButton);
+    ASSERT_TRUE(screen.first()->hasFocus());
+    QTest::keyClick(screen.first(), Qt::Key_Tab);
+    EXPECT_FALSE(screen.first()->isVisible());
+    EXPECT_FALSE(screen.second()->isVisible());
+    EXPECT_FALSE(screen.button(u"Пароль"_s)->isEnabled());
+
+    QTest::mouseClick(screen.button(u"Отмена"_s), Qt::LeftButton);
+    QTest::mouseClick(screen.button(u"Пароль"_s), Qt::LeftButton);
+    test::type(screen.first(), u"abc"_s);
+    QTest::keyClick(screen.first(), Qt::Key_Tab);
+    ASSERT_TRUE(screen.second()->hasFocus());
+    // Left empty, and left again once the refusal has emptied it.
+    for (int leaving = 0; leaving < 2; ++leaving) {
+        test::Dialogue dialogue({ui::expectNotice({u"Нет совпадения!"_s})});
+        QTest::keyClick(screen.second(), Qt::Key_Tab);
+        EXPECT_TRUE(screen.second()->hasFocus()) << leaving;
+        EXPECT_FALSE(screen.button(u"Ввод пароля"_s)->isVisible()) << leaving;
+    }
+}
+
 TEST(SettingsWindow, CancelGoesBackToIdleWithoutCheckingTheRepeat)
 {
     FakeSettings settings;

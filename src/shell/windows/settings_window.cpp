@@ -58,8 +58,10 @@ SettingsWindow::SettingsWindow(ProgramSettings& settings)
     QPushButton* exitButton = ui::exitButton();
 
     connect(passwordButton_, &QPushButton::clicked, this, &SettingsWindow::beginNewPassword);
-    connect(firstEntry_, &QLineEdit::editingFinished, this, &SettingsWindow::leaveFirstEntry);
-    connect(secondEntry_, &QLineEdit::editingFinished, this, &SettingsWindow::leaveSecondEntry);
+    // Enter leaves an entry, and so does every loss of the focus, whether anything was typed or not.
+    connect(firstEntry_, &QLineEdit::returnPressed, this, &SettingsWindow::leaveFirstEntry);
+    connect(secondEntry_, &QLineEdit::returnPressed, this, &SettingsWindow::leaveSecondEntry);
+    firstEntry_->installEventFilter(this);
     secondEntry_->installEventFilter(this);
     connect(storeButton_, &QPushButton::clicked, this, &SettingsWindow::storeNewPassword);
     connect(removeButton_, &QPushButton::clicked, this, &SettingsWindow::removePassword);
@@ -100,8 +102,10 @@ SettingsWindow::SettingsWindow(ProgramSettings& settings)
 SettingsWindow::~SettingsWindow()
 {
     // The entries lose the focus while the window's base destroys them: no checks then.
-    firstEntry_->disconnect(this);
-    secondEntry_->disconnect(this);
+    for (QLineEdit* entry : {firstEntry_, secondEntry_}) {
+        entry->disconnect(this);
+        entry->removeEventFilter(this);
+    }
 }
 
 void SettingsWindow::done(int result)
@@ -113,11 +117,24 @@ void SettingsWindow::done(int result)
 
 bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == secondEntry_ && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        repeatLeftByKey_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    const bool entry = watched == firstEntry_ || watched == secondEntry_;
+    if (!entry || event->type() != QEvent::FocusOut) {
+        return Window::eventFilter(watched, event);
     }
-    return Window::eventFilter(watched, event);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // A context menu of the entry leaves the focus where it is.
+    if (reason == Qt::PopupFocusReason) {
+        return Window::eventFilter(watched, event);
+    }
+    // The entry finishes its own leaving first; the check may then move the focus on.
+    static_cast<QObject*>(watched)->event(event);
+    if (watched == firstEntry_) {
+        leaveFirstEntry();
+    } else {
+        repeatLeftByKey_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        leaveSecondEntry();
+    }
+    return true;
 }
 
 void SettingsWindow::beginNewPassword()

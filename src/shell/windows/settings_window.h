@@ -23,7 +23,7 @@ public:
     void done(int result) override;
 
 protected:
-    /// Notes whether the repeat entry is left by Tab or by a click.
+    /// Leaves an entry whenever it loses the focus, noting whether the repeat is left by Tab or by a click.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
