@@ -212,6 +212,31 @@ TEST(OrganisationCard, AnOldYearsCardIsAddedWhenMissingAndNotLeftWithoutAShortNa
     EXPECT_EQ(bank.rows(u"Comm_Q7"_s, u"year,cod,s_name,ved,okpo"_s), u"2012|77001m000003|Поликлиника|Минздрав|"_s);
 }
 
+TEST(OrganisationCard, WarnsOfTheOkpoCodeOnlyWhenTheUserLeavesItsBox)
+{
+    Installation bank;
+    bank.appendRegisterRow(
+        u"Comm_Q7"_s, {{"year", u"2013"_s}, {"cod", organisationCode}, {"s_name", u"Поликлиника"_s}});
+    bank.chooseOrganisation(u"2013"_s, true);
+    const QString fullName = u"Полное наименование организации (без сокращений)"_s;
+    test::Dialogue dialogue({card([&](QDialog& window) {
+                                 clickInto(box(window, 0, u"Код отчитывающейся организации по ОКПО"_s));
+                                 {
+                                     test::Dialogue warned({ui::expectNotice(okpoWarning)});
+                                     clickTab(window, 1);
+                                 }
+                                 // Back on its page the box is not entered again, so its check does not run again.
+                                 for (const int page : {0, 1, 0}) {
+                                     test::Dialogue silent;
+                                     clickTab(window, page);
+                                 }
+                                 EXPECT_EQ(test::focused(window), box(window, 0, fullName));
+                                 test::button(window, exitCaption)->click();
+                             }),
+        ui::expectNotice(okpoWarning)});
+    register_::showOrganisationCard(bank.workspace);
+}
+
 TEST(Cards, AreReadOnlyInAnArchivedYearAndCloseAtOnce)
 {
     struct Case

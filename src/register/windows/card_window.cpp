@@ -276,7 +276,15 @@ bool CardWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (turnsPage(*pages_, watched, event)) {
-        return !leaveFocusedBox();
+        if (!leaveFocusedBox()) {
+            return true;
+        }
+        // The page turns now: the box that last had the focus on the new page gets it back for a moment,
+        // and the page moves it on to its first box. The user has not entered that box, nor left it.
+        turningPage_ = true;
+        static_cast<QObject*>(watched)->event(event);
+        turningPage_ = false;
+        return true;
     }
     BoundBox* box = boxOf(watched);
     if (!box) {
@@ -284,7 +292,9 @@ bool CardWindow::eventFilter(QObject* watched, QEvent* event)
     }
     switch (event->type()) {
     case QEvent::FocusIn:
-        box->settled = false;
+        if (!turningPage_) {
+            box->settled = false;
+        }
         box->selectAll();
         selectedByClick_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? box : nullptr;
         break;
@@ -403,6 +413,7 @@ void CardWindow::focusFirstBox(int page)
     for (BoundBox& box : boxes_) {
         if (box.page == page) {
             box.widget->setFocus(Qt::TabFocusReason);
+            box.settled = false;
             return;
         }
     }

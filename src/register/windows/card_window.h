@@ -54,6 +54,7 @@ private:
     std::vector<BoundBox> boxes_;
     bool showing_ = false;  ///< the boxes are being filled from the row, not typed into
     bool refocusing_ = false;  ///< the focus goes back to a box that refused to be left
+    bool turningPage_ = false;  ///< a click or Ctrl+Tab is turning the page, which places the focus itself
     BoundBox* selectedByClick_ = nullptr;  ///< the box that a mouse press is bringing the focus into
     bool closed_ = false;
 };
