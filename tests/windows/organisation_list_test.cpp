@@ -13,6 +13,7 @@
 #include "windows/dialogue.h"
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -199,6 +200,29 @@ TEST(OrganisationListWindow, SearchesByTheButtonOrEnterAndResets)
     register_::showOrganisationList(installation.workspace, {});
 }
 
+TEST(OrganisationListWindow, ArrowsInTheYearChooserGoThroughTheYears)
+{
+    Installation installation;
+    test::Dialogue dialogue({ui::expectWindow([](QDialog& window) {
+        test::waitActive(window);
+        auto* years = test::control<QComboBox>(window, u"Год"_s);
+        years->setFocus();
+        for (const auto& [key, year, names] : {
+                 std::tuple {Qt::Key_Down, u"2022"_s, QStringList {u"Поликлиника"_s}},
+                 std::tuple {Qt::Key_Up, u"2021"_s, QStringList {u"Поликлиника"_s, u"Поликлиника 2"_s, u"ЦРБ"_s}},
+                 std::tuple {Qt::Key_Up, u"2020"_s, QStringList()},
+                 std::tuple {Qt::Key_Down, u"2021"_s, QStringList {u"Поликлиника"_s, u"Поликлиника 2"_s, u"ЦРБ"_s}},
+             }) {
+            QTest::keyClick(test::focused(window), key);
+            EXPECT_EQ(years->currentText(), year);
+            EXPECT_EQ(namesShown(window), names) << year.toStdString();
+            EXPECT_EQ(test::focused(window), years) << year.toStdString();
+        }
+        click(window, u"В ы &х о д"_s);
+    })});
+    register_::showOrganisationList(installation.workspace, {});
+}
+
 TEST(OrganisationListWindow, RefusesABlankShortNameAndMovesARenamedRow)
 {
     Installation installation;
@@ -209,6 +233,11 @@ TEST(OrganisationListWindow, RefusesABlankShortNameAndMovesARenamedRow)
             QTest::keyClick(grid(window), Qt::Key_Space);
             pressEnterInEditor(window);
             EXPECT_EQ(namesShown(window), (QStringList {u"Поликлиника"_s, u"Поликлиника 2"_s, u"ЦРБ"_s}));
+            // The refused row keeps the focus: an arrow then moves along the rows, not the years.
+            EXPECT_EQ(test::focused(window), grid(window));
+            QTest::keyClick(test::focused(window), Qt::Key_Down);
+            EXPECT_EQ(currentName(window), u"Поликлиника 2"_s);
+            EXPECT_EQ(test::control<QComboBox>(window, u"Год"_s)->currentText(), u"2021"_s);
 
             selectRow(window, u"Поликлиника"_s);
             test::type(grid(window), u"Я"_s);
@@ -218,8 +247,14 @@ TEST(OrganisationListWindow, RefusesABlankShortNameAndMovesARenamedRow)
             EXPECT_EQ(currentName(window), u"Ясли"_s);
             click(window, u"В ы &х о д"_s);
         }),
-        ui::expectNotice({u"Краткое наименование НЕ изменено!"_s, u" "_s,
-            u"Краткое наименование организации не может быть пустым: оставлено прежнее «Поликлиника»."_s}),
+        // The box shown for real: it takes the focus from the grid's editor.
+        ui::expectWindow([](QDialog& box) {
+            test::waitActive(box);
+            EXPECT_EQ(static_cast<QMessageBox&>(box).text(),
+                u"Краткое наименование НЕ изменено!\n \n"
+                "Краткое наименование организации не может быть пустым: оставлено прежнее «Поликлиника»."_s);
+            QTest::keyClick(&box, Qt::Key_Return);
+        }),
     });
     register_::showOrganisationList(installation.workspace, {});
     EXPECT_EQ(installation.storedNames(u"2021"_s), (QStringList {u"Поликлиника 2"_s, u"ЦРБ"_s, u"Ясли"_s}));

@@ -313,11 +313,13 @@ void OrganisationListWindow::beginOperation()
 
 void OrganisationListWindow::chooseYear()
 {
+    // Arrows in the chooser go on through the years: the focus stays where the year was chosen.
+    const bool chosenInChooser = years_->hasFocus();
     workspace_.context.gnYearW = years_->currentText();
     list_.showYear(workspace_.context.gnYearW);
     beginOperation();
     goTo(0);
-    if (list_.rowCount() == 0) {
+    if (list_.rowCount() == 0 || chosenInChooser) {
         years_->setFocus();
     }
 }
@@ -349,6 +351,8 @@ void OrganisationListWindow::rename(int position, const QString& name)
     const Result<int> moved = list_.rename(position, name);
     if (!moved) {
         ui::tellFailure(u"Краткое наименование НЕ изменено!"_s, moved.error());
+        // The message took the focus from the editor, which closes without giving it back: the row takes it.
+        goTo(position);
         return;
     }
     grid_->scrollTo(list_.index(*moved, OrganisationList::NameColumn));
