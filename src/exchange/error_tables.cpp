@@ -71,6 +71,18 @@ std::vector<ErrorRows> tablesOf(Check check, const CheckFindings& findings)
     return {};
 }
 
+/// A finding's text as a field of a report table holds it: a text longer than
+/// the field, which an organisation of another program's file may bring, loses
+/// its blanks at both ends and then its end.
+QString fitted(const dbf::Table& table, int field, const QString& text)
+{
+    const dbf::Field& layout = table.layout()[static_cast<std::size_t>(field)];
+    if (layout.type != dbf::FieldType::Character || text.size() <= layout.length) {
+        return text;
+    }
+    return text.trimmed().left(layout.length);
+}
+
 /// Empties `table` and appends the rows, inside the caller's transaction.
 Result<> rewrite(dbf::Database& bank, const ErrorRows& content)
 {
@@ -92,7 +104,9 @@ Result<> rewrite(dbf::Database& bank, const ErrorRows& content)
             return failure(record);
         }
         for (std::size_t i = 0; i < fields->size(); ++i) {
-            if (auto written = table.setText(*record, (*fields)[i], row[static_cast<qsizetype>(i)]); !written) {
+            const int field = (*fields)[i];
+            if (auto written = table.setText(*record, field, fitted(table, field, row[static_cast<qsizetype>(i)]));
+                !written) {
                 return written;
             }
         }

@@ -8,6 +8,7 @@
 #include "shell/service_tables.h"
 #include "shell/year_list.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -61,7 +62,60 @@ struct Taken
     dbf::Table* member = nullptr;
     dbf::Table* target = nullptr;
     std::vector<QString> codes;
+    /// The code and year of each record not marked deleted that the input leaves out, as the file holds them.
+    std::vector<QString> leftOut = {};
 };
+
+/// What an input tells beside its success.
+struct InputNotes
+{
+    /// The fields whose texts lost letters, by the organisation's place in the plan.
+    std::map<std::size_t, QStringList> shortened;
+    qsizetype formsLeftOut = 0;  ///< Dos3_1, Dos3_2, Dos3_3
+    qsizetype patientsLeftOut = 0;  ///< Pat_2
+    std::vector<QString> leftOutKeys;  ///< code and year of the records left out, each once, as first met
+};
+
+/// The lines of a list in a message; a long one is cut short, saying how many more there are.
+void appendListed(QStringList& lines, const std::vector<QString>& items)
+{
+    constexpr std::size_t shownAtMost = 20;
+    for (std::size_t i = 0; i < items.size() && i < shownAtMost; ++i) {
+        lines.append(u"   "_s + items[i]);
+    }
+    if (items.size() > shownAtMost) {
+        lines.append(u"   и еще %1"_s.arg(items.size() - shownAtMost));
+    }
+}
+
+QStringList leftOutLines(const InputNotes& notes)
+{
+    if (notes.formsLeftOut == 0 && notes.patientsLeftOut == 0) {
+        return {};
+    }
+    QStringList lines {
+        u"Не введены в VOSKEL записи файла передачи: формы - %1, пациентов - %2."_s.arg(notes.formsLeftOut)
+            .arg(notes.patientsLeftOut),
+        u"Их коды и годы:"_s};
+    appendListed(lines, notes.leftOutKeys);
+    return lines;
+}
+
+/// Groups of lines of a message, an empty line between two.
+QStringList joinedGroups(std::initializer_list<QStringList> groups)
+{
+    QStringList lines;
+    for (const QStringList& group : groups) {
+        if (group.isEmpty()) {
+            continue;
+        }
+        if (!lines.isEmpty()) {
+            lines.append(QString());
+        }
+        lines.append(group);
+    }
+    return lines;
+}
 
 /// Marks deleted, in the scratch copy, every record of `member` that is not
 /// to be taken; the records left are those `codes` lists, in that order.
@@ -94,6 +148,9 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
     Taken taken {&member, nullptr, {}};
     std::set<dbf::Rec> kept;
     std::set<QString> keys;
+    const auto leaveOut = [&](dbf::Rec record) {
+        taken.leftOut.push_back(member.text(record, *code) + u", "_s + member.text(record, *year) + u" год"_s);
+    };
     for (dbf::Rec record = 0; record < member.recordCount(); ++record) {
         if (member.isDeleted(record)) {
             continue;
@@ -101,10 +158,12 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
         const QString fileKey = yearCodeKey(member.text(record, *year), plan.fileCodeOf(member.text(record, *code)));
         const auto registered = plan.storedCodeByFileKey.find(fileKey);
         if (registered == plan.storedCodeByFileKey.end()) {
+            leaveOut(record);
             continue;
         }
         const QString recordKey = kind ? fileKey + QChar(0x1f) + member.text(record, *kind) : fileKey;
         if (!keys.insert(recordKey).second) {
+            leaveOut(record);
             continue;
         }
         kept.insert(record);
@@ -179,10 +238,55 @@ Result<> clearEditedNames(dbf::Table& organisations, const InputPlan& plan)
     return ok();
 }
 
+/// Fits, in the scratch copy, the texts of the organisations to register to
+/// the same-named text fields of `target`, which another program's member may
+/// hold wider: a text longer than its field loses its blanks at both ends and
+/// then its end. Adds to `shortened`, by the organisation's place in the plan,
+/// the fields whose texts lost letters.
+Result<> fitTexts(dbf::Table& organisations, const dbf::Table& target, const InputPlan& plan,
+    std::map<std::size_t, QStringList>& shortened)
+{
+    std::vector<std::pair<int, int>> fields;  // the member's field and the target's width
+    const dbf::Layout& layout = organisations.layout();
+    for (int from = 0; from < static_cast<int>(layout.size()); ++from) {
+        const dbf::Field& field = layout[static_cast<std::size_t>(from)];
+        const std::optional<int> to = target.fieldIndex(field.name);
+        if (!to || (field.type != dbf::FieldType::Character && field.type != dbf::FieldType::Memo)) {
+            continue;
+        }
+        const dbf::Field& into = target.layout()[static_cast<std::size_t>(*to)];
+        if (into.type == dbf::FieldType::Character
+            && (field.type == dbf::FieldType::Memo || field.length > into.length)) {
+            fields.emplace_back(from, into.length);
+        }
+    }
+    for (std::size_t i = 0; i < plan.organisations.size() && !fields.empty(); ++i) {
+        const dbf::Rec record = plan.organisations[i].first;
+        for (const auto& [field, width] : fields) {
+            const QString text = organisations.text(record, field);
+            if (text.size() <= width) {
+                continue;
+            }
+            const QString trimmed = text.trimmed();
+            if (trimmed.size() > width) {
+                QStringList& names = shortened[i];
+                const QString name = QString::fromLatin1(layout[static_cast<std::size_t>(field)].name).toLower();
+                if (!names.contains(name)) {
+                    names.append(name);
+                }
+            }
+            if (auto written = organisations.setText(record, field, trimmed.left(width)); !written) {
+                return written;
+            }
+        }
+    }
+    return ok();
+}
+
 /// Enters the plan: general data, register rows, then the form and patients
 /// records, in one transaction of the bank. The file's members are changed only
 /// in a scratch transaction that is never written.
-Result<> enter(dbf::Database& bank, TransferFile& file, const InputPlan& plan)
+Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPlan& plan)
 {
     auto registry = bank.table(u"All_Org2"_s);
     auto general = bank.table(u"Comm_Q7"_s);
@@ -205,10 +309,17 @@ Result<> enter(dbf::Database& bank, TransferFile& file, const InputPlan& plan)
     }
     keepOnly(organisations, keptOrganisations);
     if (auto cleared = clearEditedNames(organisations, plan); !cleared) {
-        return cleared;
+        return failure(cleared);
+    }
+    InputNotes notes;
+    for (const dbf::Table* target : {*general, *registry}) {
+        if (auto fitted = fitTexts(organisations, *target, plan, notes.shortened); !fitted) {
+            return failure(fitted);
+        }
     }
 
     std::vector<Taken> forms;
+    std::set<QString> leftOutKeys;
     for (const FormMember& form : formMembers) {
         auto member = file.member(form.member.toString());
         if (!member) {
@@ -223,7 +334,15 @@ Result<> enter(dbf::Database& bank, TransferFile& file, const InputPlan& plan)
             return !taken ? failure(taken) : failure(target);
         }
         taken->target = *target;
-        forms.push_back(*taken);
+        (form.member == member::patients ? notes.patientsLeftOut : notes.formsLeftOut)
+            += static_cast<qsizetype>(taken->leftOut.size());
+        for (QString& key : taken->leftOut) {
+            if (leftOutKeys.insert(key).second) {
+                notes.leftOutKeys.push_back(std::move(key));
+            }
+        }
+        taken->leftOut.clear();
+        forms.push_back(std::move(*taken));
     }
 
     dbf::Transaction change(bank);
@@ -243,7 +362,7 @@ Result<> enter(dbf::Database& bank, TransferFile& file, const InputPlan& plan)
                  (*registry)->setLogical(registerRow, *archived, false),
                  (*registry)->setDate(registerRow, *enteredOn, plan.entered)}) {
             if (!written) {
-                return written;
+                return failure(written);
             }
         }
     }
@@ -252,7 +371,10 @@ Result<> enter(dbf::Database& bank, TransferFile& file, const InputPlan& plan)
             return failure(appended);
         }
     }
-    return change.commit();
+    if (auto committed = change.commit(); !committed) {
+        return failure(committed);
+    }
+    return notes;
 }
 
 /// The register's organisation-years by key, with their short names trimmed.
@@ -299,6 +421,67 @@ SeveralOrganisationsInput refused(QStringList message)
     return {false, std::move(message)};
 }
 
+/// A text of a file for a message, the characters that cannot be shown written as their codes.
+QString shownText(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text) {
+        shown += c.isPrint() ? QString(c) : u"\\x%1"_s.arg(c.unicode(), 2, 16, QChar(u'0'));
+    }
+    return shown;
+}
+
+/// Whether a code is twelve Latin letters and digits, as every registration code is.
+bool isRegistrationCodeText(const QString& code)
+{
+    return code.size() == 12 && std::all_of(code.begin(), code.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+}
+
+/// What is wrong with an organisation record of the file, for the refusal; empty when nothing.
+QString organisationRecordFault(const FileOrganisation& organisation)
+{
+    if (!isFourDigitYear(organisation.year)) {
+        return u"отчетный год «%1» не из четырех цифр"_s.arg(shownText(organisation.year));
+    }
+    if (!isRegistrationCodeText(organisation.code)) {
+        return u"код регистрации «%1» не из двенадцати латинских букв и цифр"_s.arg(shownText(organisation.code));
+    }
+    return {};
+}
+
+/// The length of a name as a text field stores it, trailing blanks aside.
+qsizetype storedLength(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ') {
+        --end;
+    }
+    return end;
+}
+
+/// Refuses a name edited in the window that is longer than the narrowest of
+/// the same-named text fields of `tables`, saying how many letters it may have.
+Result<> refuseLongerName(
+    const std::vector<const dbf::Table*>& tables, QByteArrayView field, const QString& caption, const QString& name)
+{
+    std::optional<int> width;
+    for (const dbf::Table* table : tables) {
+        if (const std::optional<int> index = table->fieldIndex(field)) {
+            const dbf::Field& layout = table->layout()[static_cast<std::size_t>(*index)];
+            if (layout.type == dbf::FieldType::Character) {
+                width = std::min(width.value_or(layout.length), layout.length);
+            }
+        }
+    }
+    if (width && storedLength(name) > *width) {
+        return fail(u"%1 может содержать не более %2 знаков, а в нем %3. Сократите его!"_s.arg(caption).arg(*width).arg(
+            storedLength(name)));
+    }
+    return ok();
+}
+
 }  // namespace
 
 bool isMedical(const QString& code)
@@ -317,13 +500,26 @@ QStringList notMedicalMessage(const QString& shortName)
         QString(), u"Информация в VOSKEL НЕ вводится! "_s};
 }
 
-Result<> enterOneOrganisation(dbf::Database& bank, TransferFile& file, const ArrivingOrganisationEntry& entry)
+Result<QStringList> enterOneOrganisation(
+    dbf::Database& bank, TransferFile& file, const ArrivingOrganisationEntry& entry)
 {
     if (file.kind() != FileKind::OneOrganisation) {
         return fail(u"Файл передачи %1 содержит не одну организацию."_s.arg(nativePath(file.sourcePath())));
     }
     if (entry.shortName.trimmed().isEmpty()) {
         return fail(register_::blankShortNameMessage());
+    }
+    auto registry = bank.table(u"All_Org2"_s);
+    auto general = bank.table(u"Comm_Q7"_s);
+    if (!registry || !general) {
+        return failure(!registry ? registry : general);
+    }
+    for (const Result<>& fits : {refuseLongerName({*general, *registry}, "s_name",
+                                     u"Официальное сокращенное наименование организации"_s, entry.shortName),
+             refuseLongerName({*general}, "name", u"Полное наименование организации"_s, entry.fullName)}) {
+        if (!fits) {
+            return failure(fits);
+        }
     }
     const FileOrganisation& organisation = file.organisations().front();
     auto taken = register_::isCodeRegistered(bank, organisation.year, entry.code);
@@ -340,7 +536,16 @@ Result<> enterOneOrganisation(dbf::Database& bank, TransferFile& file, const Arr
     plan.shortName = entry.shortName;
     plan.fullName = entry.fullName;
     plan.entered = entry.entered;
-    return enter(bank, file, plan);
+    auto notes = enter(bank, file, plan);
+    if (!notes) {
+        return failure(notes);
+    }
+    QStringList shortened;
+    if (!notes->shortened.empty()) {
+        shortened.append(
+            u"Тексты, длиннее полей VOSKEL, сокращены: "_s + notes->shortened.begin()->second.join(u", "_s));
+    }
+    return joinedGroups({shortened, leftOutLines(*notes)});
 }
 
 Result<SeveralOrganisationsInput> enterSeveralOrganisations(
@@ -355,6 +560,14 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
         }
         if (*region != regionCode) {
             return refused({u"Информация от другого субъекта РФ"_s, QString(), u"   Ввод информации НЕВОЗМОЖЕН!"_s});
+        }
+    }
+    const QString organisationMember = QString::fromUtf16(memberFolder) + u'\\' + organisationMemberOf(file.sender());
+    for (const FileOrganisation& organisation : file.organisations()) {
+        if (const QString fault = organisationRecordFault(organisation); !fault.isEmpty()) {
+            return refused({u"Информация за "_s + year + u" год НЕ введена!"_s, QString(),
+                u"Запись %1 таблицы %2: %3."_s.arg(organisation.record + 1).arg(organisationMember, fault), QString(),
+                u"   Ввод информации НЕВОЗМОЖЕН!"_s});
         }
     }
     auto registered = registeredOrganisationYears(bank);
@@ -392,10 +605,25 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
         return refused(
             {u"В файле передачи нет медицинских организаций!"_s, QString(), u"Информация в VOSKEL НЕ вводится! "_s});
     }
-    if (auto entered = enter(bank, file, plan); !entered) {
-        return failure(entered);
+    auto notes = enter(bank, file, plan);
+    if (!notes) {
+        return failure(notes);
     }
-    return SeveralOrganisationsInput {true, {u"Информация за "_s + year + u" год введена в VOSKEL!"_s}};
+    QStringList shortened;
+    if (!notes->shortened.empty()) {
+        shortened.append(u"Тексты, длиннее полей VOSKEL, сокращены у организаций:"_s);
+        std::vector<QString> named;
+        const std::vector<FileOrganisation>& organisations = file.organisations();
+        for (const auto& [place, fields] : notes->shortened) {
+            const auto& [record, code] = plan.organisations[place];
+            const auto found = std::lower_bound(organisations.begin(), organisations.end(), record,
+                [](const FileOrganisation& organisation, dbf::Rec wanted) { return organisation.record < wanted; });
+            named.push_back(code + u"  "_s + found->shortName + u": "_s + fields.join(u", "_s));
+        }
+        appendListed(shortened, named);
+    }
+    return SeveralOrganisationsInput {true,
+        joinedGroups({{u"Информация за "_s + year + u" год введена в VOSKEL!"_s}, shortened, leftOutLines(*notes)})};
 }
 
 Result<bool> addToYearList(dbf::Database& bank, const QString& year)

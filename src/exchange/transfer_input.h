@@ -7,7 +7,9 @@
 // registers, and of the file's form and patients records only those of these
 // organisation-years, the first of each key: nothing of an organisation that
 // is not medical, not listed in the file's organisation member, or already
-// registered reaches the bank.
+// registered reaches the bank, and the input says how many records it left
+// out and under which codes. A text that another program keeps wider than the
+// bank's field is shortened to it and named, never cut in silence.
 
 #include "platform/result.h"
 
@@ -45,9 +47,12 @@ struct ArrivingOrganisationEntry
 /// In_oF3's input: the file's one organisation into Comm_Q7 and All_Org2 (not
 /// archived, entered on `entry.entered`) under the new code and the names
 /// edited, with the file's Dos3_1, Dos3_2, Dos3_3 and Pat_2 records of its
-/// year and code, all or none. A blank short name, or a code that the year
-/// already registers, is refused.
-[[nodiscard]] Result<> enterOneOrganisation(
+/// year and code, all or none. A blank short name, a name longer than the
+/// bank's field, or a code that the year already registers, is refused.
+/// Gives what the user is to be told beside the success: the other texts that
+/// were shortened to the bank's fields and the records of the file left out;
+/// nothing when there is neither.
+[[nodiscard]] Result<QStringList> enterOneOrganisation(
     dbf::Database& bank, TransferFile& file, const ArrivingOrganisationEntry& entry);
 
 /// What the input of several organisations came to, and its message.
@@ -60,9 +65,12 @@ struct SeveralOrganisationsInput
 /// In_WY5 (files of VOSKEL and PELSUN, codes kept, only from this region
 /// `regionCode`) or In_NUVAK3 (ZOKA, NUVAK, NUVEL: codes brought into this
 /// region, only medical organisations registered): every organisation the file
-/// registers with its records, all or none. A file with an organisation that
-/// the bank already registers in its year, or that it holds twice, enters
-/// nothing and says which.
+/// registers with its records, all or none. A file with an organisation record
+/// whose year is not four digits or whose code is not twelve Latin letters and
+/// digits, or with an organisation that the bank already registers in its
+/// year, or that it holds twice, enters nothing and says which. The message of
+/// an input names the organisations whose texts were shortened to the bank's
+/// fields and counts and names the records of the file left out.
 [[nodiscard]] Result<SeveralOrganisationsInput> enterSeveralOrganisations(
     dbf::Database& bank, TransferFile& file, const QString& regionCode);
 

@@ -463,6 +463,56 @@ table.close()
     EXPECT_TRUE(source.error().message.contains(u"common"_s, Qt::CaseInsensitive));
 }
 
+/// A sibling program keeps texts wider than the error tables' fields: the
+/// findings are written, each text cut to its field after its blanks.
+TEST(TransferFileChecks, FindingsOfTextsWiderThanTheErrorTablesAreWritten)
+{
+    CheckBank bank;
+    const voskel::test::TempFolder staging;
+    const auto made = python(uR"(
+import sys, dbf
+folder = sys.argv[1]
+member = dbf.Table(folder + '/common.dbf', 'year C(4); cod C(12); s_name C(80); okpo C(20)',
+                   dbf_type='db3', codepage='cp1251')
+member.open(dbf.READ_WRITE)
+member.append(('2012', '7701Amp00001', '  ' + 'Б' * 70, '12345678901234567'))
+member.close()
+counts = dbf.Table(folder + '/dos3_1.dbf', 'typ C(1); year C(4); cod C(12)', dbf_type='db3', codepage='cp1251')
+counts.open(dbf.READ_WRITE)
+counts.close()
+)"_s,
+        {staging.path()});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    auto files = take(dbf::Database::openScratch(staging.path()));
+    TransferFileTables file;
+    file.organisations = take(files->table(u"common"_s));
+    file.counts = take(files->table(u"dos3_1"_s));
+    file.year = Year;
+    const CheckSource source = take(transferFileOrganisations(*bank.bank, file));
+    const QString name = QString(60, u'Б');
+    const struct
+    {
+        Check check;
+        QString table;
+        QString okpo;  ///< empty: the table has no okpo
+    } cases[] = {
+        {Check::Okpo, u"comm_err"_s, u"12345678901234"_s},
+        {Check::Presence, u"tab2_err"_s, QString()},
+    };
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.table.toStdString());
+        const CheckFindings findings = take(runCheck(run.check, source, {}));
+        ASSERT_TRUE(findings.foundSomething());
+        take(writeErrorTables(*bank.bank, run.check, findings));
+        const auto rows = bank.readWithDbfread(run.table);
+        ASSERT_EQ(rows.size(), 1U);
+        EXPECT_EQ(rows[0].at(u"s_name"_s), name);
+        if (!run.okpo.isEmpty()) {
+            EXPECT_EQ(rows[0].at(u"okpo"_s), run.okpo);
+        }
+    }
+}
+
 // ---- the prints ----
 
 TEST(ErrorPrints, EachCheckPrintsItsTemplatesInOrderUnderItsCopyNumber)

@@ -148,8 +148,9 @@ for r in dbfread.DBF(sys.argv[1], encoding='cp1251', lowernames=True):
 
 /// The files of the five senders: who keeps codes, who forces the region and
 /// registers only medical organisations. Records marked deleted, records of
-/// organisations not registered, and a second record of one key stay out;
-/// other widths, field order, versions and letter case are read by name.
+/// organisations not registered, and a second record of one key stay out, and
+/// the message counts and names those not deleted; other widths, field order,
+/// versions and letter case are read by name.
 TEST(TransferInput, SeveralOrganisationsOfEachSender)
 {
     struct Case
@@ -157,15 +158,21 @@ TEST(TransferInput, SeveralOrganisationsOfEachSender)
         QString programId;
         QString registered;  ///< All_Org2: cod|s_name|arch|date_in
         QString counts;  ///< Dos3_1: cod|typ|pp0111
+        QStringList leftOut;  ///< the message after its first line
     };
     const QString both = u"77001mp00001|Первая|False|None\n77002sp00001|Вторая|False|None"_s;
     const QString medical = u"77001mp00001|Первая|False|None"_s;
+    const QStringList ownLeftOut {QString(), u"Не введены в VOSKEL записи файла передачи: формы - 2, пациентов - 0."_s,
+        u"Их коды и годы:"_s, u"   77009mp00001, 2021 год"_s, u"   77001mp00001, 2021 год"_s};
+    const QStringList medicalLeftOut {QString(),
+        u"Не введены в VOSKEL записи файла передачи: формы - 3, пациентов - 0."_s, u"Их коды и годы:"_s,
+        u"   05002sp00001, 2021 год"_s, u"   05009mp00001, 2021 год"_s, u"   05001mp00001, 2021 год"_s};
     const QList<Case> cases {
-        {u"VOSKEL"_s, both, u"77001mp00001|1|5\n77002sp00001|1|6"_s},
-        {u"PELSUN 2.0"_s, both, u"77001mp00001|1|5\n77002sp00001|1|6"_s},
-        {u"ZOKA"_s, medical, u"77001mp00001|1|5"_s},
-        {u"NUVAK"_s, medical, u"77001mp00001|1|5"_s},
-        {u"NUVEL"_s, medical, u"77001mp00001|1|5"_s},
+        {u"VOSKEL"_s, both, u"77001mp00001|1|5\n77002sp00001|1|6"_s, ownLeftOut},
+        {u"PELSUN 2.0"_s, both, u"77001mp00001|1|5\n77002sp00001|1|6"_s, ownLeftOut},
+        {u"ZOKA"_s, medical, u"77001mp00001|1|5"_s, medicalLeftOut},
+        {u"NUVAK"_s, medical, u"77001mp00001|1|5"_s, medicalLeftOut},
+        {u"NUVEL"_s, medical, u"77001mp00001|1|5"_s, medicalLeftOut},
     };
     for (const Case& sent : cases) {
         SCOPED_TRACE(sent.programId.toStdString());
@@ -196,7 +203,7 @@ TEST(TransferInput, SeveralOrganisationsOfEachSender)
         TransferFile file = take(openTransferFile(installation.workspace, path));
         const auto input = take(enterSeveralOrganisations(*installation.bank, file, u"77"_s));
         EXPECT_TRUE(input.entered);
-        EXPECT_EQ(input.message, QStringList {u"Информация за 2021 год введена в VOSKEL!"_s});
+        EXPECT_EQ(input.message, QStringList {u"Информация за 2021 год введена в VOSKEL!"_s} + sent.leftOut);
         EXPECT_EQ(installation.rows(u"All_Org2"_s, u"cod,s_name,arch,date_in"_s), sent.registered);
         EXPECT_EQ(installation.rows(u"Dos3_1"_s, u"cod,typ,pp0111"_s), sent.counts);
         // A missing full name is taken as empty.
@@ -259,6 +266,35 @@ TEST(TransferInput, SeveralOrganisationsRefusedWhole)
                     u"member('Pat_2.dbf', 'year C(4); cod C(12); pp0111 N(15,0)', [('2021', '77002mp00001', 1234567890123)])\n"_s);
             },
             {}, u"Pat_2"_s},
+        {"a year not of four digits",
+            [&](const auto& root) {
+                return voskelFile(root, u"VOSKEL"_s, u"77"_s,
+                    u"[('2021', '77001mp00001', 'Первая', '', ''), ('20x5', '77002mp00001', 'Вторая', '', '')]"_s);
+            },
+            {u"Информация за 2021 год НЕ введена!"_s, QString(),
+                u"Запись 2 таблицы tmp\\comm_q7.dbf: отчетный год «20x5» не из четырех цифр."_s, QString(),
+                u"   Ввод информации НЕВОЗМОЖЕН!"_s}},
+        {"a code holding NUL bytes",
+            [&](const auto& root) {
+                return voskelFile(root, u"PELSUN"_s, u"77"_s,
+                    u"[('2021', '77001mp00001', 'Первая', '', ''), ('2021', '77002mp00001', 'Вторая', '', ''),"
+                    u" ('2021', '77\\x00\\x00\\x00mp00001', 'Третья', '', '')]"_s);
+            },
+            {u"Информация за 2021 год НЕ введена!"_s, QString(),
+                u"Запись 3 таблицы tmp\\comm_q7.dbf: код регистрации «77\\x00\\x00\\x00mp00001» не из двенадцати "
+                u"латинских букв и цифр."_s,
+                QString(), u"   Ввод информации НЕВОЗМОЖЕН!"_s}},
+        {"a code of eleven characters, also in an organisation not medical",
+            [&](const auto& root) {
+                return makeFile(root,
+                    u"member('serv.dbf', 'prg_n C(6); ver C(4)', [('ZOKA', '1')])\n"
+                    u"member('common.dbf', 'year C(4); cod C(12); s_name C(60)',"
+                    u" [('2021', '05001mp00001', 'Первая'), ('2021', '05002sp0001', 'Вторая')])\n"_s);
+            },
+            {u"Информация за 2021 год НЕ введена!"_s, QString(),
+                u"Запись 2 таблицы tmp\\common.dbf: код регистрации «05002sp0001» не из двенадцати латинских букв и "
+                u"цифр."_s,
+                QString(), u"   Ввод информации НЕВОЗМОЖЕН!"_s}},
         {"no serv_q7",
             [&](const auto& root) {
                 return makeFile(root,
@@ -309,14 +345,17 @@ TEST(TransferInput, OneOrganisationTakesOnlyItsOwnRecords)
     for (const auto& [entry, message] : std::vector<std::pair<ArrivingOrganisationEntry, QString>> {
              {{u"77003mp00003"_s, u"Своя"_s, QString(), QDate(2022, 3, 14)}, u"уже есть"_s},
              {{u"77004mp00003"_s, u"  "_s, QString(), QDate(2022, 3, 14)}, register_::blankShortNameMessage()}}) {
-        const Result<> refused = enterOneOrganisation(*installation.bank, file, entry);
+        const auto refused = enterOneOrganisation(*installation.bank, file, entry);
         ASSERT_FALSE(refused.has_value());
         EXPECT_TRUE(refused.error().message.contains(message)) << refused.error().message.toStdString();
     }
     EXPECT_EQ(installation.tables(), before);
 
-    take(enterOneOrganisation(
+    const QStringList notes = take(enterOneOrganisation(
         *installation.bank, file, {u"77004mp00003"_s, u"Своя"_s, u"Полное имя"_s, QDate(2022, 3, 14)}));
+    EXPECT_EQ(notes,
+        (QStringList {u"Не введены в VOSKEL записи файла передачи: формы - 3, пациентов - 0."_s, u"Их коды и годы:"_s,
+            u"   05abcmp00009, 2021 год"_s, u"   x, 2021 год"_s, u"   05abcmp00009, 2020 год"_s}));
     EXPECT_EQ(installation.rows(u"All_Org2"_s, u"cod,s_name,date_in"_s),
         u"77003mp00003|Уже есть|2022-03-14\n77004mp00003|Своя|2022-03-14"_s);
     EXPECT_EQ(installation.rows(u"Dos3_3"_s, u"year,cod,r01_03"_s), u"2021|77004mp00003|1"_s);
@@ -340,6 +379,76 @@ TEST(TransferInput, OneOrganisationEntersTheNamesAsEditedWhateverTheFileHeld)
     EXPECT_EQ(installation.rows(u"All_Org2"_s, u"cod,s_name"_s), u"77004mp00003|Короткое"_s);
     EXPECT_EQ(
         installation.rows(u"Comm_Q7"_s, u"cod,s_name,name,okpo"_s), u"77004mp00003|Короткое|Полное имя|12345678"_s);
+}
+
+/// The names edited in the window must fit the bank's fields, which the
+/// refusal names; the other texts of a sibling's wider fields are shortened,
+/// and records under another code are left out, each told.
+TEST(TransferInput, OneOrganisationRefusesLongNamesAndTellsWhatItShortenedOrLeftOut)
+{
+    Installation installation;
+    test::TempFolder outside;
+    const QString path = makeFile(outside,
+        u"member('serv.dbf', 'prg_n C(6); ver C(4)', [('ZOKA', '4')])\n"
+        u"member('common.dbf', 'year C(4); cod C(12); s_name C(80); name C(254); okpo C(20); city C(70)',"
+        u" [('2021', '771iFmp00005', 'Б' * 70, 'Полное', '12345678901234567', '  Город  ')])\n"
+        u"member('Dos3_1.dbf', 'year C(4); cod C(12); typ C(1); pp0111 N(12,0)', [('2021', '771IFMP00005', '1', 5),"
+        u" ('2021', '771IFMP00005', '2', 6), ('2021', '771iFmp00005', '1', 7)])\n"
+        u"member('Pat_2.dbf', 'year C(4); cod C(12); pp0111 N(12,0)', [('2021', '771IFMP00005', 9)])\n"_s);
+    TransferFile file = take(openTransferFile(installation.workspace, path));
+    ASSERT_EQ(file.organisations().front().shortName, QString(70, u'Б'));
+
+    const auto before = installation.tables();
+    for (const auto& [entry, message] :
+        std::vector<std::pair<ArrivingOrganisationEntry, QString>> {
+            {{u"77004mp00003"_s, QString(61, u'Б'), u"Полное"_s, QDate(2022, 3, 14)},
+                u"Официальное сокращенное наименование организации может содержать не более 60 знаков, а в нем 61. "
+                u"Сократите его!"_s},
+            {{u"77004mp00003"_s, u"Короткое"_s, QString(255, u'П'), QDate(2022, 3, 14)},
+                u"Полное наименование организации может содержать не более 254 знаков, а в нем 255. Сократите его!"_s}}) {
+        const auto refused = enterOneOrganisation(*installation.bank, file, entry);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().message, message);
+    }
+    EXPECT_EQ(installation.tables(), before);
+
+    const QStringList notes = take(enterOneOrganisation(
+        *installation.bank, file, {u"77004mp00003"_s, QString(60, u'Б'), u"Полное"_s, QDate(2022, 3, 14)}));
+    EXPECT_EQ(notes,
+        (QStringList {u"Тексты, длиннее полей VOSKEL, сокращены: okpo"_s, QString(),
+            u"Не введены в VOSKEL записи файла передачи: формы - 2, пациентов - 1."_s, u"Их коды и годы:"_s,
+            u"   771IFMP00005, 2021 год"_s}));
+    EXPECT_EQ(installation.rows(u"Comm_Q7"_s, u"cod,okpo,city"_s), u"77004mp00003|12345678901234|Город"_s);
+    EXPECT_EQ(installation.rows(u"All_Org2"_s, u"s_name"_s), QString(60, u'Б'));
+    EXPECT_EQ(installation.rows(u"Dos3_1"_s, u"cod,typ,pp0111"_s), u"77004mp00003|1|7"_s);
+    EXPECT_EQ(installation.rows(u"Pat_2"_s, u"cod"_s), QString());
+}
+
+/// A sibling's texts wider than the bank's fields: a many-organisation file is
+/// entered with each such text shortened to its field, blanks trimmed first,
+/// and its message names each organisation so shortened.
+TEST(TransferInput, SeveralOrganisationsWithWiderTextsAreEnteredShortenedAndNamed)
+{
+    Installation installation;
+    test::TempFolder outside;
+    const QString path = makeFile(outside,
+        u"member('serv.dbf', 'prg_n C(6); ver C(4)', [('NUVAK', '2')])\n"
+        u"member('common.dbf', 'year C(4); cod C(12); s_name C(80); okpo C(20); region C(120)',"
+        u" [('2021', '05001mp00001', '  ' + 'Б' * 68, '12345678901234567', 'Р' * 100),"
+        u" ('2021', '05002mp00001', 'Вторая', '01234562', 'Москва'),"
+        u" ('2021', '05003mp00001', '   ' + 'В' * 58, '', '')])\n"_s);
+    TransferFile file = take(openTransferFile(installation.workspace, path));
+    const auto input = take(enterSeveralOrganisations(*installation.bank, file, u"77"_s));
+    EXPECT_TRUE(input.entered);
+    EXPECT_EQ(input.message,
+        (QStringList {u"Информация за 2021 год введена в VOSKEL!"_s, QString(),
+            u"Тексты, длиннее полей VOSKEL, сокращены у организаций:"_s,
+            u"   77001mp00001  "_s + QString(68, u'Б') + u": s_name, okpo, region"_s}));
+    EXPECT_EQ(installation.rows(u"All_Org2"_s, u"cod,s_name"_s),
+        u"77001mp00001|%1\n77002mp00001|Вторая\n77003mp00001|%2"_s.arg(QString(60, u'Б'), QString(58, u'В')));
+    EXPECT_EQ(installation.rows(u"Comm_Q7"_s, u"s_name,okpo,region"_s),
+        u"%1|12345678901234|%2\nВторая|01234562|Москва\n%3||"_s.arg(
+            QString(60, u'Б'), QString(80, u'Р'), QString(58, u'В')));
 }
 
 TEST(TransferInput, YearListGainsTheFileYearOnce)

@@ -11,6 +11,7 @@
 #include "shell/year_list.h"
 #include "support/installation.h"
 #include "windows/dialogue.h"
+#include "windows/program_driving.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -148,6 +149,70 @@ TEST(InputWindows, FileOfAnotherInstallationIsTestedAndReceivedWithEveryFigure)
     EXPECT_EQ(receiver.rows(u"Comm_Q7"_s, u"cod,name"_s), u"%1|Городская больница №7"_s.arg(code));
     EXPECT_EQ(receiver.rows(u"Dos3_1"_s, u"year,cod,typ,pp0111"_s), u"2019|%1|1|12\n2019|%1|2|12"_s.arg(code));
     EXPECT_TRUE(QDir(receiver.folder.scratchFolder()).isEmpty(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot));
+}
+
+/// A one-organisation file as a sibling program writes it: its short name of
+/// 70 letters in a field of 80, and a count record under its code in capital
+/// letters beside one under its code, archived by 7za.
+QString siblingFileWithALongShortName(const test::TempFolder& root)
+{
+    const QString work = root.file(u"outside/work/x"_s).chopped(2);
+    const QString archive = root.file(u"outside/file.7z"_s);
+    const auto made = dbf::test::python(uR"(
+import sys, os, dbf, subprocess
+work, archive = sys.argv[1], sys.argv[2]
+os.makedirs(os.path.join(work, 'tmp'))
+for name, fields, *records in (('serv.dbf', 'prg_n C(6); ver C(4)', ('ZOKA', '4')),
+        ('common.dbf', 'year C(4); cod C(12); s_name C(80); name C(254)', ('2021', '05abcmp00009', 'Б' * 70, 'Полное')),
+        ('Dos3_1.dbf', 'year C(4); cod C(12); typ C(1); pp0111 N(12,0)', ('2021', '05abcmp00009', '1', 5),
+            ('2021', '05ABCMP00009', '2', 6))):
+    table = dbf.Table(os.path.join(work, 'tmp', name), fields, dbf_type='db3', codepage='cp1251')
+    table.open(dbf.READ_WRITE)
+    for each in records:
+        table.append(each)
+    table.close()
+subprocess.run(['7za', 'a', '-mx=1', archive, 'tmp'], cwd=work, check=True, stdout=subprocess.DEVNULL)
+)"_s,
+        {work, archive});
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    return archive;
+}
+
+TEST(InputWindows, ASiblingsLongShortNameIsShownWholeAndARecordLeftOutIsNamed)
+{
+    Installation receiver(u"03"_s);
+    const test::TempFolder outside;
+    const ChosenFile chosen(siblingFileWithALongShortName(outside));
+    const QString inputCaption = u"Ввод информации в базу данных"_s;
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& menu) {
+            test::click(menu, receiptCaption);
+            test::click(menu, exitCaption);
+        }),
+        ui::expectQuestion(receiptQuestion, true),
+        ui::expectWindow([&](QDialog& form) {
+            auto* shortName = test::control<QLineEdit>(form, u"Официальное сокращенное наименование организации"_s);
+            EXPECT_EQ(shortName->text(), QString(70, u'Б'));
+            test::click(form, u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s);
+            test::click(form, u"Проверка на повтор кода регистрации"_s);
+            test::click(form, inputCaption);
+            EXPECT_EQ(test::control<QLineEdit>(form, u"Результат"_s)->text(), QString());
+            test::retype(shortName, u"Больница"_s);
+            test::click(form, inputCaption);
+            EXPECT_EQ(test::control<QLineEdit>(form, u"Результат"_s)->text(), u"Информация введена в VOSKEL"_s);
+            test::click(form, exitCaption);
+        }),
+        ui::expectNotice({u"Информация НЕ введена в VOSKEL!"_s, u" "_s,
+            u"Официальное сокращенное наименование организации может содержать не более 60 знаков, а в нем 70. "
+            u"Сократите его!"_s}),
+        ui::expectNotice({u"Не введены в VOSKEL записи файла передачи: формы - 1, пациентов - 0."_s,
+            u"Их коды и годы:"_s, u"   05ABCMP00009, 2021 год"_s}),
+    });
+    exchange::showInputMenu(receiver.workspace);
+
+    EXPECT_EQ(receiver.rows(u"All_Org2"_s, u"year,s_name"_s), u"2021|Больница"_s);
+    EXPECT_EQ(receiver.rows(u"Comm_Q7"_s, u"s_name,name"_s), u"Больница|Полное"_s);
+    EXPECT_EQ(receiver.rows(u"Dos3_1"_s, u"typ,pp0111"_s), u"1|5"_s);
 }
 
 TEST(InputWindows, SeveralOrganisationsAskTheAdministratorPassword)

@@ -334,7 +334,11 @@ QLayout* CodeFormWindow::shortNameTest()
 {
     shortNameBox_ = new QLineEdit(source_.shortName);
     shortNameBox_->setAccessibleName(u"Официальное сокращенное наименование организации"_s);
-    shortNameBox_->setMaxLength(60);
+    if (form_.kind != CodeFormKind::Arrival) {
+        shortNameBox_->setMaxLength(60);
+    }
+    // The arrival shows the name of the file whole, which a sibling program may
+    // keep longer than the bank's field; its input refuses it until shortened.
     shortNameBox_->setMinimumWidth(shortNameBox_->fontMetrics().averageCharWidth() * 64);
     shortNameTestButton_ = ui::pushButton(u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s);
     shortNameResult_ = resultBox(u"Результат проверки наименования"_s);
@@ -591,6 +595,7 @@ NewOrganisationYear CodeFormWindow::newOrganisationYear() const
 void CodeFormWindow::finish()
 {
     Result<> written;
+    QStringList told;
     switch (form_.kind) {
     case CodeFormKind::Entry:
         takeShortName();
@@ -603,10 +608,16 @@ void CodeFormWindow::finish()
     case CodeFormKind::Replacement:
         written = replaceRegistrationCode(workspace_.bank, replacement());
         break;
-    case CodeFormKind::Arrival:
+    case CodeFormKind::Arrival: {
         takeShortName();
-        written = arrivalInput_(newOrganisationYear(), fullNameBox_->toPlainText());
+        auto entered = arrivalInput_(newOrganisationYear(), fullNameBox_->toPlainText());
+        if (entered) {
+            told = std::move(*entered);
+        } else {
+            written = failure(entered);
+        }
         break;
+    }
     }
     if (!written) {
         ui::tellFailure(form_.failure, written.error());
@@ -629,6 +640,9 @@ void CodeFormWindow::finish()
     registered_ = newOrganisationYear();
     shortNameTestButton_->setEnabled(false);
     if (form_.kind == CodeFormKind::Arrival) {
+        if (!told.isEmpty()) {
+            ui::SayOk(told);
+        }
         return;
     }
     if (form_.kind == CodeFormKind::Entry) {

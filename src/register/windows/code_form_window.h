@@ -7,6 +7,7 @@
 #include "platform/result.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace voskel {
@@ -48,8 +49,10 @@ struct ArrivingOrganisation
 };
 
 /// Enters the arriving organisation under the year, code and short name of
-/// the form and the full name as edited there.
-using ArrivalInput = std::function<Result<>(const NewOrganisationYear& organisation, const QString& fullName)>;
+/// the form and the full name as edited there. Gives the lines the user is to
+/// be told beside the success, none when there is nothing to tell.
+using ArrivalInput
+    = std::function<Result<QStringList>(const NewOrganisationYear& organisation, const QString& fullName)>;
 
 /// In_oF3, from the receipt of a transfer file: the names may be edited, the
 /// short name is tested in the file's year, the department and organisation
