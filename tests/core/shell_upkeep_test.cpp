@@ -158,18 +158,26 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
         findManualBackup(installation.folder), QDir(installation.folder.archiveFolder()).filePath(u"Arch_Q7.7z"_s));
     const auto backedUp = snapshot(installation.folder.dataFolder());
 
-    // Since the backup: a table lost, another changed, a file added.
+    // Since the backup: a table lost, another changed, a file and a folder of the user's added.
     ASSERT_TRUE(QFile::remove(installation.dataFile(u"Pat_2.dbf"_s)));
     take(storeRegistration(*installation.bank, {u"78"_s, u"01"_s, u"Санкт-Петербург"_s, u"78001"_s}));
     installation.bank->closeAll();
     QFile extra(installation.dataFile(u"notes.txt"_s));
     ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
     extra.close();
+    const QString userFolder = installation.dataFile(u"old_reports"_s);
+    ASSERT_TRUE(QDir().mkpath(userFolder + u"/2020"_s));
+    QFile note(userFolder + u"/2020/note.txt"_s);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("отчёт за 2020 год");
+    note.close();
 
     take(restoreBackup(installation.folder, archiver, findManualBackup(installation.folder)));
     auto restored = snapshot(installation.folder.dataFolder());
     EXPECT_TRUE(restored.erase(u"notes.txt"_s));
     EXPECT_EQ(restored, backedUp);
+    EXPECT_EQ(
+        snapshot(userFolder + u"/2020"_s), (std::map<QString, QByteArray> {{u"note.txt"_s, "отчёт за 2020 год"}}));
 
     // An archive whose table is damaged restores nothing; stray members are never written.
     test::TempFolder hostile;
@@ -177,7 +185,7 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
     QFile::copy(installation.dataFile(u"SRF.dbf"_s), hostile.file(u"dbf/SRF.dbf"_s));
     QFile cut(hostile.file(u"dbf/Dos3_1.dbf"_s));
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(QByteArray(40, '\x03'));
+    cut.write(QByteArray(20, '\x03'));
     cut.close();
     QFile stray(hostile.file(u"dbf/run.sh"_s));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
@@ -187,7 +195,10 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
     const auto before = snapshot(installation.folder.dataFolder());
     const auto refused = restoreBackup(installation.folder, archiver, bad);
     ASSERT_FALSE(refused.has_value());
-    EXPECT_TRUE(refused.error().message.contains(u"Dos3_1"_s)) << refused.error().message.toStdString();
+    // Named as the member of the backup: the staging folder is gone by the time the message shows.
+    EXPECT_EQ(refused.error().message.toStdString(),
+        u"Таблица dbf/Dos3_1.dbf из резервной копии %1 повреждена: файл короче заголовка."_s.arg(nativePath(bad))
+            .toStdString());
     EXPECT_EQ(snapshot(installation.folder.dataFolder()), before);
     EXPECT_FALSE(QFile::exists(installation.dataFile(u"run.sh"_s)));
 }
