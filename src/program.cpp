@@ -57,6 +57,8 @@ bool Program::start()
     if (auto recovered = shell::recoverInterruptedRestore(folder_); !recovered) {
         ui::tellFailure(u"Не удалось завершить прерванное восстановление данных."_s, recovered.error());
     }
+    // Half-written archives of a killed run hold nothing; a leftover that stays is harmless.
+    (void)removeUnfinishedArchives(folder_.archiveFolder());
 
     openBank();
     upgradeTables();

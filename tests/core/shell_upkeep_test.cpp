@@ -1,6 +1,7 @@
 // The start-up steps, backups and exit on real data folders.
 #include "dbf_support.h"
 #include "platform/archiver.h"
+#include "platform/dbf/disk.h"
 #include "shell/backup.h"
 #include "shell/context.h"
 #include "shell/exit.h"
@@ -13,7 +14,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -222,6 +228,46 @@ TEST(Backup, AnInterruptedSwapOfTheDataFolderIsUndoneOrFinished)
     take(recoverInterruptedRestore(installation.folder));
     EXPECT_EQ(snapshot(data), before);
     EXPECT_FALSE(QDir(replaced).exists());
+}
+
+TEST(Backup, WhatAKilledArchiveLeftGoesWithTheNextArchiveOfItsNameOrTheNextStart)
+{
+    Installation installation;
+    installation.bank->closeAll();
+    const Archiver archiver = take(Archiver::find(installation.folder.root()));
+    const QDir archives(installation.folder.archiveFolder());
+    const auto unfinished = [&] { return archives.entryList({u"*.partial.7z"_s}, QDir::Files); };
+    const auto killedWhileWriting = [&](const std::function<void()>& write) {
+        const pid_t run = fork();
+        ASSERT_GE(run, 0);
+        if (run == 0) {
+            // A run of its own draws other temporary names than this process, which it was forked from.
+            (void)QRandomGenerator::global()->generate();
+            // Killed at its first file operation: the new archive is whole, and not yet in its place.
+            const dbf::disk::FaultInjection kill(1, dbf::disk::FaultInjection::Mode::EndProcess);
+            write();
+            std::_Exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(run, &status, 0), run);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == dbf::disk::FaultInjection::endStatus);
+    };
+    const auto backup = [&] { return makeBackup(installation.folder, archiver); };
+    const auto daily = [&] { return writeDailyArchive(installation.folder, archiver, u"20220314"_s); };
+
+    killedWhileWriting([&] { (void)backup(); });
+    killedWhileWriting([&] { (void)daily(); });
+    ASSERT_EQ(unfinished().size(), 2);
+    take(backup());
+    ASSERT_EQ(unfinished().size(), 1);
+    EXPECT_TRUE(unfinished().value(0).startsWith(u"220314.7z."_s)) << unfinished().value(0).toStdString();
+
+    // The next start takes what is left; a file of the user's that merely looks alike stays.
+    QFile mine(archives.filePath(u"mine.partial.7z"_s));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    take(removeUnfinishedArchives(installation.folder.archiveFolder()));
+    EXPECT_EQ(archives.entryList(QDir::Files, QDir::Name), (QStringList {u"Arch_Q7.7z"_s, u"mine.partial.7z"_s}));
 }
 
 TEST(Exit, WritesTheDailyArchiveAndDeletesIndexes)
