@@ -59,12 +59,12 @@ Result<> injectedError(const QString& what, const QString& path)
     return fail(u"%1 %2: отказ записи на диск"_s.arg(what, native(path)));
 }
 
-/// Why a write, flush or size change failed, given the system's error code
-/// read right after it. A full disk is said in words: a short write leaves
-/// Qt with no error of its own, which it calls "unknown".
+/// Why an opening for writing, a write, a flush or a size change failed,
+/// given the system's error code read right after it. A full disk is said in
+/// words: a short write leaves Qt with no error of its own, "unknown" to it.
 QString whyNotWritten(const QFile& file, int systemError)
 {
-    if (systemError == ENOSPC || file.error() == QFileDevice::ResourceError) {
+    if (systemError == ENOSPC) {
         return u"на диске не хватает места"_s;
     }
     return file.errorString();
@@ -75,8 +75,10 @@ QString whyNotWritten(const QFile& file, int systemError)
 Result<> openForWriting(QFile& file, const QString& path)
 {
     file.setFileName(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadWrite)) {
-        return fail(u"Не удалось открыть для записи файл %1: %2"_s.arg(native(path), file.errorString()));
+        const int systemError = errno;
+        return fail(u"Не удалось открыть для записи файл %1: %2"_s.arg(native(path), whyNotWritten(file, systemError)));
     }
     return ok();
 }
