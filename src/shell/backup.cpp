@@ -38,7 +38,9 @@ Result<> copyInto(const QString& source, const QString& target)
     return ok();
 }
 
-/// Copies a folder of the user's with everything in it; links stay links.
+Result<> copyEntryInto(const QFileInfo& entry, const QString& target);
+
+/// Copies a folder of the user's with everything in it.
 Result<> copyFolderInto(const QString& source, const QString& target)
 {
     if (!QDir().mkpath(target)) {
@@ -46,22 +48,23 @@ Result<> copyFolderInto(const QString& source, const QString& target)
     }
     const QFileInfoList entries = QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        const QString copy = QDir(target).filePath(entry.fileName());
-        Result<> copied = ok();
-        if (entry.isSymLink()) {
-            if (!QFile::link(entry.symLinkTarget(), copy)) {
-                copied = fail(u"Не удалось скопировать ссылку %1"_s.arg(nativePath(entry.filePath())));
-            }
-        } else if (entry.isDir()) {
-            copied = copyFolderInto(entry.filePath(), copy);
-        } else {
-            copied = copyInto(entry.filePath(), copy);
-        }
-        if (!copied) {
+        if (auto copied = copyEntryInto(entry, QDir(target).filePath(entry.fileName())); !copied) {
             return copied;
         }
     }
     return ok();
+}
+
+/// Copies a file, or a folder with everything in it; a link stays a link.
+Result<> copyEntryInto(const QFileInfo& entry, const QString& target)
+{
+    if (entry.isSymLink()) {
+        if (!QFile::link(entry.symLinkTarget(), target)) {
+            return fail(u"Не удалось скопировать ссылку %1"_s.arg(nativePath(entry.filePath())));
+        }
+        return ok();
+    }
+    return entry.isDir() ? copyFolderInto(entry.filePath(), target) : copyInto(entry.filePath(), target);
 }
 
 /// Fills `incoming` with the restored files and everything else of the data
@@ -80,20 +83,12 @@ Result<> assembleDataFolder(const QString& current, const QList<TakenMember>& re
     const QFileInfoList present = QDir(current).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : present) {
         const QString lower = entry.fileName().toLower();
-        if (restoredNames.contains(lower)) {
+        const bool rebuiltOrLeftOver
+            = !entry.isDir() && (lower.endsWith(u".idx"_s) || lower.endsWith(u".bak"_s) || lower.endsWith(u".jnl"_s));
+        if (restoredNames.contains(lower) || rebuiltOrLeftOver) {
             continue;
         }
-        const QString copy = QDir(incoming).filePath(entry.fileName());
-        if (entry.isDir() && !entry.isSymLink()) {
-            if (auto copied = copyFolderInto(entry.filePath(), copy); !copied) {
-                return copied;
-            }
-            continue;
-        }
-        if (lower.endsWith(u".idx"_s) || lower.endsWith(u".bak"_s) || lower.endsWith(u".jnl"_s)) {
-            continue;
-        }
-        if (auto copied = copyInto(entry.filePath(), copy); !copied) {
+        if (auto copied = copyEntryInto(entry, QDir(incoming).filePath(entry.fileName())); !copied) {
             return copied;
         }
     }
