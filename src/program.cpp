@@ -57,6 +57,8 @@ bool Program::start()
     if (auto recovered = shell::recoverInterruptedRestore(folder_); !recovered) {
         ui::tellFailure(u"Не удалось завершить прерванное восстановление данных."_s, recovered.error());
     }
+    // Half-written archives of a killed run hold nothing; a leftover that stays is harmless.
+    (void)removeUnfinishedArchives(folder_.archiveFolder());
 
     openBank();
     upgradeTables();
@@ -164,8 +166,13 @@ bool Program::registerInstallation()
     if (*stored) {
         registration = **stored;
     } else {
+        // After a failed integrity check the start goes on to the narrowed menu whatever
+        // the registration can read, so that the restore stays within reach.
         auto subjects = shell::federationSubjects(*bank_);
         if (!subjects) {
+            if (context_.gM11) {
+                return true;
+            }
             ui::tellFailure(u"Не удалось прочитать справочник субъектов РФ."_s, subjects.error());
             return false;
         }
@@ -179,7 +186,9 @@ bool Program::registerInstallation()
             shell::installationCode(region->code, department)};
         if (auto saved = shell::storeRegistration(*bank_, registration); !saved) {
             ui::tellFailure(u"Регистрация программы НЕ сохранена!"_s, saved.error());
-            return false;
+            if (!context_.gM11) {
+                return false;
+            }
         }
     }
     context_.gcCodT = registration.regionCode.trimmed();

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
@@ -219,6 +220,22 @@ bool flushToDisk(const QString& path)
 #endif
 }
 
+/// The name of the temporary archive that create() writes for `archiveName`.
+QString partialName(const QString& archiveName)
+{
+    // The archiver adds ".7z" to a name without it, so the temporary name keeps it.
+    return u"%1.%2.partial.7z"_s.arg(archiveName).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+}
+
+/// Whether `fileName` is a temporary archive of create(), of `archiveName`
+/// or, when that is empty, of any archive.
+bool isPartialOf(const QString& fileName, const QString& archiveName)
+{
+    static const QRegularExpression partial(u"^(.+)\\.[0-9a-f]{8}\\.partial\\.7z$"_s);
+    const QRegularExpressionMatch match = partial.match(fileName);
+    return match.hasMatch() && (archiveName.isEmpty() || match.captured(1) == archiveName);
+}
+
 /// Puts `from` in the place of `to`, replacing it in one step.
 bool replaceFile(const QString& from, const QString& to)
 {
@@ -294,6 +311,23 @@ bool holdsExactly(const QString& stagingFolder, const QList<ArchiveEntry>& membe
     return present.size() == names.size();
 }
 
+/// The member whose file the archiver could not make because the disk takes
+/// no name that long; it names the file it tried at the end of its line.
+std::optional<QString> memberNamedTooLong(const ArchiverRun& run, const QList<ArchiveEntry>& members)
+{
+    for (const QString& line : QString(run.errors + u'\n' + run.output).split(u'\n')) {
+        if (!line.contains(u"File name too long"_s, Qt::CaseInsensitive)) {
+            continue;
+        }
+        for (const ArchiveEntry& member : members) {
+            if (line.trimmed().endsWith(u'/' + member.path.section(u'/', -1))) {
+                return member.path;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<QList<ListedEntry>> parseListing(const QString& output)
@@ -360,9 +394,9 @@ Result<> Archiver::create(const QString& archivePath, const QString& workingFold
     if (!files) {
         return refuse(files.error().message);
     }
-    // The archiver adds ".7z" to a name without it, so the temporary name keeps it.
-    const QString partial = target.absoluteDir().filePath(
-        u"%1.%2.partial.7z"_s.arg(target.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
+    // What a killed run of this archive left goes before a new one is begun.
+    (void)removeUnfinishedArchives(target.absolutePath(), target.fileName());
+    const QString partial = target.absoluteDir().filePath(partialName(target.fileName()));
     const auto discardPartial = [&] { QFile::remove(partial); };
 
     const Result<ArchiverRun> run = runArchiver(program_,
@@ -394,6 +428,17 @@ Result<> Archiver::create(const QString& archivePath, const QString& workingFold
     if (!flushToDisk(partial) || !replaceFile(partial, archivePath)) {
         discardPartial();
         return refuse(u"не удалось поставить новый архив на место прежнего"_s);
+    }
+    return ok();
+}
+
+Result<> removeUnfinishedArchives(const QString& folder, const QString& archiveName)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList({u"*.partial.7z"_s}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files) {
+        if (isPartialOf(file.fileName(), archiveName) && !QFile::remove(file.filePath())) {
+            return fail(u"Не удалось удалить недописанный архив %1."_s.arg(nativePath(file.filePath())));
+        }
     }
     return ok();
 }
@@ -464,13 +509,18 @@ Result<QList<TakenMember>> Archiver::extractSafely(
     // in other letters where the disk ignores case, so a taken member must be
     // the only entry of its name.
     QHash<QString, int> entriesNamed;
+    QHash<QString, int> entriesNamedAlike;  // the same letters too
     for (const ArchiveEntry& entry : *entries) {
         ++entriesNamed[comparable(entry.path)];
+        ++entriesNamedAlike[QString(entry.path).replace(u'\\', u'/')];
     }
     QList<ArchiveEntry> members;
     QStringList names;
     for (const ArchiveEntry& entry : *entries) {
         if (const std::optional<QString> name = allowedName(entry, rule)) {
+            if (entriesNamedAlike.value(QString(entry.path).replace(u'\\', u'/')) > 1) {
+                return refuse(u"запись %1 указана в его оглавлении дважды"_s.arg(entry.path));
+            }
             if (entriesNamed.value(comparable(entry.path)) > 1) {
                 return refuse(u"в нём несколько записей %1, отличающихся лишь регистром букв"_s.arg(entry.path));
             }
@@ -496,6 +546,10 @@ Result<QList<TakenMember>> Archiver::extractSafely(
         return discardStaged(run.error().message);
     }
     if (run->exitCode != 0) {
+        if (const std::optional<QString> member = memberNamedTooLong(*run, members)) {
+            return discardStaged(
+                u"запись %1 нельзя извлечь: её имя длиннее, чем диск допускает для имени файла"_s.arg(*member));
+        }
         return discardStaged(reasonOf(*run));
     }
     if (!holdsExactly(stagingFolder, members, names)) {

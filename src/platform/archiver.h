@@ -51,6 +51,10 @@ struct TakenMember
     QString stagedPath;  ///< the extracted file: the staging folder and the member's file name
 };
 
+/// Deletes the temporary archives that killed runs of Archiver::create left
+/// in `folder`: those of `archiveName` only, or of every name when it is empty.
+[[nodiscard]] Result<> removeUnfinishedArchives(const QString& folder, const QString& archiveName = {});
+
 /// The 7za program. Every run has its standard input closed and a dummy
 /// password, so nothing waits for an answer, and its exit status and product
 /// are both judged.
@@ -85,8 +89,9 @@ public:
     /// allows, and nothing else: no folders, links, "..", absolute paths,
     /// other folders or endings. An archive whose listed size passes the
     /// rule's limit or the free disk, or that holds an allowed member twice
-    /// (names differing only in letter case), is refused; so is one whose
-    /// extraction fails, and the staging folder is then left empty. Gives the
+    /// (listed twice, or names differing only in letter case), is refused;
+    /// so is one whose extraction fails, a member whose name the disk cannot
+    /// take named, and the staging folder is then left empty. Gives the
     /// members taken, possibly none; the caller moves them into place.
     [[nodiscard]] Result<QList<TakenMember>> extractSafely(
         const QString& archivePath, const ExtractionRule& rule, const QString& stagingFolder) const;

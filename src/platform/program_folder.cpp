@@ -66,6 +66,10 @@ Result<ProgramFolderLock> ProgramFolderLock::take(const ProgramFolder& folder)
     const QString where = nativePath(folder.root());
     switch (lock->error()) {
     case QLockFile::LockFailedError:
+        // A lock left by a killed run is cleared only where the folder can be written.
+        if (!QFileInfo(folder.root()).isWritable()) {
+            break;
+        }
         return fail(
             u"В папке %1 уже работает другая копия программы. Эта копия закончит работу, ничего не изменив."_s.arg(
                 where));

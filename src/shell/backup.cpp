@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,8 +38,38 @@ Result<> copyInto(const QString& source, const QString& target)
     return ok();
 }
 
-/// Fills `incoming` with the restored files and every other file of the data
-/// folder except indexes, backups of tables and the journal.
+Result<> copyEntryInto(const QFileInfo& entry, const QString& target);
+
+/// Copies a folder of the user's with everything in it.
+Result<> copyFolderInto(const QString& source, const QString& target)
+{
+    if (!QDir().mkpath(target)) {
+        return fail(u"Не удалось создать папку %1"_s.arg(nativePath(target)));
+    }
+    const QFileInfoList entries = QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (auto copied = copyEntryInto(entry, QDir(target).filePath(entry.fileName())); !copied) {
+            return copied;
+        }
+    }
+    return ok();
+}
+
+/// Copies a file, or a folder with everything in it; a link stays a link.
+Result<> copyEntryInto(const QFileInfo& entry, const QString& target)
+{
+    if (entry.isSymLink()) {
+        if (!QFile::link(entry.symLinkTarget(), target)) {
+            return fail(u"Не удалось скопировать ссылку %1"_s.arg(nativePath(entry.filePath())));
+        }
+        return ok();
+    }
+    return entry.isDir() ? copyFolderInto(entry.filePath(), target) : copyInto(entry.filePath(), target);
+}
+
+/// Fills `incoming` with the restored files and everything else of the data
+/// folder, the user's own folders too, except indexes, backups of tables and
+/// the journal.
 Result<> assembleDataFolder(const QString& current, const QList<TakenMember>& restored, const QString& incoming)
 {
     QSet<QString> restoredNames;
@@ -48,21 +80,48 @@ Result<> assembleDataFolder(const QString& current, const QList<TakenMember>& re
             return fail(u"Не удалось перенести файл %1"_s.arg(nativePath(member.stagedPath)));
         }
     }
-    const QFileInfoList present = QDir(current).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& file : present) {
-        const QString lower = file.fileName().toLower();
-        if (restoredNames.contains(lower) || lower.endsWith(u".idx"_s) || lower.endsWith(u".bak"_s)
-            || lower.endsWith(u".jnl"_s)) {
+    const QFileInfoList present = QDir(current).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : present) {
+        const QString lower = entry.fileName().toLower();
+        const bool rebuiltOrLeftOver
+            = !entry.isDir() && (lower.endsWith(u".idx"_s) || lower.endsWith(u".bak"_s) || lower.endsWith(u".jnl"_s));
+        if (restoredNames.contains(lower) || rebuiltOrLeftOver) {
             continue;
         }
-        if (auto copied = copyInto(file.filePath(), QDir(incoming).filePath(file.fileName())); !copied) {
+        if (auto copied = copyEntryInto(entry, QDir(incoming).filePath(entry.fileName())); !copied) {
             return copied;
         }
     }
     return ok();
 }
 
-Result<> checkTablesOpen(const QString& staging, const QList<TakenMember>& restored)
+/// A failure about files staged from the backup, told with the backup and its
+/// members instead: the staging folder is gone by the time the user reads it.
+Error asInBackup(Error error, const QString& archive, const QString& staging, const QList<TakenMember>& restored)
+{
+    std::vector<std::pair<QString, QString>> names;  // staged path, member with the backup
+    const auto add = [&](const QString& fileName, const QString& member) {
+        names.emplace_back(nativePath(QDir(staging).filePath(fileName)),
+            u"%1 из резервной копии %2"_s.arg(member, nativePath(archive)));
+    };
+    for (const TakenMember& member : restored) {
+        const QString fileName = QFileInfo(member.stagedPath).fileName();
+        add(fileName, member.memberPath);
+        if (fileName.endsWith(u".dbf"_s, Qt::CaseInsensitive)) {
+            // The memo file that a table needs, perhaps missing from the backup.
+            const QString memo = QFileInfo(fileName).completeBaseName() + u".fpt"_s;
+            add(memo, member.memberPath.left(member.memberPath.size() - fileName.size()) + memo);
+        }
+    }
+    // The longer name first: "a.dbf" is the beginning of "a.dbf.dbf".
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [staged, member] : names) {
+        error.message.replace(staged, member);
+    }
+    return error;
+}
+
+Result<> checkTablesOpen(const QString& archive, const QString& staging, const QList<TakenMember>& restored)
 {
     auto tables = dbf::Database::openScratch(staging);
     if (!tables) {
@@ -71,7 +130,7 @@ Result<> checkTablesOpen(const QString& staging, const QList<TakenMember>& resto
     for (const TakenMember& member : restored) {
         if (member.stagedPath.endsWith(u".dbf"_s, Qt::CaseInsensitive)) {
             if (auto table = (*tables)->table(QFileInfo(member.stagedPath).fileName()); !table) {
-                return failure(table);
+                return tl::unexpected(asInBackup(table.error(), archive, staging, restored));
             }
         }
     }
@@ -128,7 +187,7 @@ Result<> restoreBackup(const ProgramFolder& folder, const Archiver& archiver, co
         if (taken->isEmpty()) {
             return fail(u"В резервной копии %1 нет таблиц базы данных"_s.arg(nativePath(archive)));
         }
-        if (auto opened = checkTablesOpen(staging, *taken); !opened) {
+        if (auto opened = checkTablesOpen(archive, staging, *taken); !opened) {
             return opened;
         }
         const QString current = folder.dataFolder();

@@ -29,8 +29,8 @@ namespace voskel::shell {
 
 /// Puts the data folder back from `archive`: only the tables, memo files and
 /// templates that lie in its dbf folder are taken, every table must open, and
-/// they replace their namesakes all together or not at all. Files the archive
-/// does not hold stay. No table may be open.
+/// they replace their namesakes all together or not at all. Files and folders
+/// the archive does not hold stay. No table may be open.
 [[nodiscard]] Result<> restoreBackup(const ProgramFolder& folder, const Archiver& archiver, const QString& archive);
 
 /// Finishes or undoes a restore that a kill interrupted while it swapped the

@@ -318,6 +318,7 @@ TEST_F(ArchiverTest, RefusesWhatCannotBeTakenWhole)
     };
     const ExtractionRule tables {u"dbf"_s, {u".dbf"_s}};
     const auto staging = [&] { return root.file(u"staging/"_s); };
+    const QString tooLong = u"dbf/"_s + QString(300, u'x') + u".dbf"_s;  // a file name takes 255 bytes at most
     const Case cases[] = {
         {"damaged data", path(u"damaged.7z"_s), tables, staging(), u"повреждены"_s},
         {"a member past the limit", craftedArchive({{u"dbf/a.dbf"_s, randomBytes(5000)}}),
@@ -332,6 +333,12 @@ TEST_F(ArchiverTest, RefusesWhatCannotBeTakenWhole)
             u"регистром"_s},
         {"a staging folder that is not empty", craftedArchive({{u"dbf/a.dbf"_s, "one"}}), tables, nonEmpty,
             u"не пуста"_s},
+        {"a member listed twice",
+            craftedArchive({{u"dbf/a.dbf"_s, "one"}, {u"dbf/b.dbf"_s, "two"}}, {u"dbf/b.dbf"_s, u"dbf/a.dbf"_s}),
+            tables, staging(), u"запись dbf/a.dbf указана в его оглавлении дважды"_s},
+        {"a member whose name is too long for the disk",
+            craftedArchive({{u"dbf/a.dbf"_s, "one"}}, {u"dbf/a.dbf"_s, tooLong}), tables, staging(),
+            u"запись %1 нельзя извлечь: её имя длиннее, чем диск допускает для имени файла"_s.arg(tooLong)},
     };
     for (const Case& c : cases) {
         const Result<QList<TakenMember>> taken = archiver->extractSafely(c.archive, c.rule, c.staging);

@@ -167,6 +167,7 @@ struct Case
     std::function<void(Installation&)> lay;
     std::function<bool(Installation&)> operation;
     std::function<void(Installation&)> earlierInTheRun = [](Installation&) {};
+    const char* untouched = nullptr;  ///< a file of the program folder that the operation leaves as it was
 };
 
 const Case cases[] = {
@@ -206,13 +207,17 @@ const Case cases[] = {
             installation.putForm(clinic, u"5"_s);
             installation.bank->closeAll();
             take(shell::makeBackup(installation.folder, take(Archiver::find(installation.folder.root()))));
-            // Since the backup: an organisation deleted, one entered, a table lost, a file added.
+            // Since the backup: an organisation deleted, one entered, a table lost, a file and a folder added.
             take(register_::deleteOrganisationYear(*installation.bank, year, clinic));
             installation.enter(hospital, u"Больница"_s);
             installation.bank->closeAll();
-            ASSERT_TRUE(QFile::remove(QDir(installation.folder.dataFolder()).filePath(u"Pat_2.dbf"_s)));
-            QFile notes(QDir(installation.folder.dataFolder()).filePath(u"notes.txt"_s));
+            const QDir data(installation.folder.dataFolder());
+            ASSERT_TRUE(QFile::remove(data.filePath(u"Pat_2.dbf"_s)));
+            QFile notes(data.filePath(u"notes.txt"_s));
             ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(data.mkpath(u"old_reports"_s));
+            QFile kept(data.filePath(u"old_reports/note.txt"_s));
+            ASSERT_TRUE(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
         },
         [](Installation& installation) {
             installation.bank->closeAll();
@@ -220,7 +225,7 @@ const Case cases[] = {
             return shell::restoreBackup(installation.folder, archiver, shell::findManualBackup(installation.folder))
                 .has_value();
         },
-        leaveUnfinishedChange},
+        leaveUnfinishedChange, "dbf/old_reports/note.txt"},
     {"entry", [](Installation& installation) { installation.enter(hospital, u"Больница"_s); },
         [](Installation& installation) {
             return register_::registerNewOrganisation(
@@ -451,6 +456,12 @@ protected:
         EXPECT_TRUE(restarted == after) << "the finished operation left something for the next start: "
                                         << differingFiles(restarted, after);
         ASSERT_NE(before, after) << "the operation changed nothing";
+        if (const char* kept = GetParam().untouched) {
+            ASSERT_TRUE(before.contains(QString::fromUtf8(kept)));
+            EXPECT_TRUE(after.contains(QString::fromUtf8(kept))
+                && after.at(QString::fromUtf8(kept)) == before.at(QString::fromUtf8(kept)))
+                << kept << " did not stay as it was";
+        }
     }
 
     /// Lays a copy of the bank before the operation in a fresh program folder.

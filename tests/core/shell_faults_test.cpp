@@ -1,5 +1,5 @@
-// A folder that cannot be written and a missing archiver: each gives a clear
-// message that names the place, and the bank stays as it was.
+// A folder that cannot be written, a full disk and a missing archiver: each
+// gives a clear message that names the place, and the bank stays as it was.
 #include "dbf_support.h"
 #include "exchange/transfer_file.h"
 #include "exchange/transfer_writers.h"
@@ -17,7 +17,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -104,15 +107,31 @@ TEST(UnwritableFolder, StartUpStepsFailWithTheFolderNamedAndTheBankAsItWas)
 
 TEST(UnwritableFolder, AReadOnlyProgramFolderRefusesTheLockWithItsPath)
 {
-    Installation installation;
-    ReadOnlyFolder readOnly(installation.folder.root());
-    SKIP_IF_STILL_WRITABLE(readOnly);
+    for (const bool killedRunLeftItsLock : {false, true}) {
+        SCOPED_TRACE(killedRunLeftItsLock ? "a lock left by a killed run" : "no lock");
+        Installation installation;
+        if (killedRunLeftItsLock) {
+            const pid_t run = fork();
+            ASSERT_GE(run, 0);
+            if (run == 0) {
+                const auto lock = ProgramFolderLock::take(installation.folder);
+                std::_Exit(lock ? 0 : 1);  // ended as if killed, its lock file left behind
+            }
+            int status = -1;
+            ASSERT_EQ(waitpid(run, &status, 0), run);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ASSERT_TRUE(QFile::exists(QDir(installation.folder.root()).filePath(u"voskel.lock"_s)));
+        }
+        ReadOnlyFolder readOnly(installation.folder.root());
+        SKIP_IF_STILL_WRITABLE(readOnly);
 
-    const auto lock = ProgramFolderLock::take(installation.folder);
-    ASSERT_FALSE(lock);
-    EXPECT_EQ(lock.error().message,
-        u"Нет права записи в папку программы %1: программа закончит работу."_s.arg(
-            nativePath(installation.folder.root())));
+        const auto lock = ProgramFolderLock::take(installation.folder);
+        ASSERT_FALSE(lock);
+        EXPECT_EQ(lock.error().message.toStdString(),
+            u"Нет права записи в папку программы %1: программа закончит работу."_s
+                .arg(nativePath(installation.folder.root()))
+                .toStdString());
+    }
 }
 
 TEST(UnwritableFolder, AFileWhereTheArchiveFolderShouldBeStopsTheBackupAndTheDailyArchive)
@@ -136,6 +155,52 @@ TEST(UnwritableFolder, AFileWhereTheArchiveFolderShouldBeStopsTheBackupAndTheDai
         << daily->error().message.toStdString();
     EXPECT_EQ(dailyArchiveMessage(*daily).value(0), u"Резервная копия базы данных НЕ создана!"_s);
     EXPECT_TRUE(QFileInfo(installation.folder.archiveFolder()).isFile()) << "the blocking file was replaced";
+}
+
+TEST(FullDisk, ACommitThatTheDiskCannotHoldSaysSoNamingTheFile)
+{
+    // A record of 1 + 250 bytes: 400 of them take 100,400 bytes, six times the 16 KiB left free.
+    struct Case
+    {
+        const char* what;
+        int laid;  ///< records there before the disk fills
+        int appended;  ///< records the change adds; it rewrites the laid ones
+        QString named;
+    };
+    const Case cases[] = {
+        {"the table grows", 0, 400, u"notes.dbf"_s},
+        {"the journal saves what is rewritten", 400, 0, u"changes.jnl"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::SmallDisk disk(1 << 20);
+        if (!disk.mounted()) {
+            GTEST_SKIP() << "this process cannot mount a small disk";
+        }
+        auto bank = take(dbf::Database::open(disk.path()));
+        dbf::Table* notes = dbf::test::makeTable(*bank, u"notes"_s, {{"NOTE", dbf::FieldType::Character, 250, 0}});
+        {
+            dbf::Transaction change(*bank);
+            for (int i = 0; i < c.laid; ++i) {
+                take(notes->setText(take(notes->append()), 0, u"прежняя запись"_s));
+            }
+            take(change.commit());
+        }
+        disk.fillLeaving(16 * 1024);
+
+        dbf::Transaction change(*bank);
+        for (dbf::Rec record = 0; record < dbf::Rec(c.laid); ++record) {
+            take(notes->setText(record, 0, u"новая запись"_s));
+        }
+        for (int i = 0; i < c.appended; ++i) {
+            take(notes->setText(take(notes->append()), 0, u"новая запись"_s));
+        }
+        const Result<> committed = change.commit();
+        ASSERT_FALSE(committed) << "a commit that the disk cannot hold reported success";
+        const QString& message = committed.error().message;
+        EXPECT_TRUE(message.contains(u"на диске не хватает места"_s)) << message.toStdString();
+        EXPECT_TRUE(message.contains(nativePath(QDir(disk.path()).filePath(c.named)))) << message.toStdString();
+    }
 }
 
 TEST(MissingArchiver, EveryArchiveOperationSaysThatSevenZaIsMissing)

@@ -1,6 +1,7 @@
 // The start-up steps, backups and exit on real data folders.
 #include "dbf_support.h"
 #include "platform/archiver.h"
+#include "platform/dbf/disk.h"
 #include "shell/backup.h"
 #include "shell/context.h"
 #include "shell/exit.h"
@@ -13,7 +14,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -158,18 +164,26 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
         findManualBackup(installation.folder), QDir(installation.folder.archiveFolder()).filePath(u"Arch_Q7.7z"_s));
     const auto backedUp = snapshot(installation.folder.dataFolder());
 
-    // Since the backup: a table lost, another changed, a file added.
+    // Since the backup: a table lost, another changed, a file and a folder of the user's added.
     ASSERT_TRUE(QFile::remove(installation.dataFile(u"Pat_2.dbf"_s)));
     take(storeRegistration(*installation.bank, {u"78"_s, u"01"_s, u"Санкт-Петербург"_s, u"78001"_s}));
     installation.bank->closeAll();
     QFile extra(installation.dataFile(u"notes.txt"_s));
     ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
     extra.close();
+    const QString userFolder = installation.dataFile(u"old_reports"_s);
+    ASSERT_TRUE(QDir().mkpath(userFolder + u"/2020"_s));
+    QFile note(userFolder + u"/2020/note.txt"_s);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("отчёт за 2020 год");
+    note.close();
 
     take(restoreBackup(installation.folder, archiver, findManualBackup(installation.folder)));
     auto restored = snapshot(installation.folder.dataFolder());
     EXPECT_TRUE(restored.erase(u"notes.txt"_s));
     EXPECT_EQ(restored, backedUp);
+    EXPECT_EQ(
+        snapshot(userFolder + u"/2020"_s), (std::map<QString, QByteArray> {{u"note.txt"_s, "отчёт за 2020 год"}}));
 
     // An archive whose table is damaged restores nothing; stray members are never written.
     test::TempFolder hostile;
@@ -177,7 +191,7 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
     QFile::copy(installation.dataFile(u"SRF.dbf"_s), hostile.file(u"dbf/SRF.dbf"_s));
     QFile cut(hostile.file(u"dbf/Dos3_1.dbf"_s));
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(QByteArray(40, '\x03'));
+    cut.write(QByteArray(20, '\x03'));
     cut.close();
     QFile stray(hostile.file(u"dbf/run.sh"_s));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
@@ -187,7 +201,10 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
     const auto before = snapshot(installation.folder.dataFolder());
     const auto refused = restoreBackup(installation.folder, archiver, bad);
     ASSERT_FALSE(refused.has_value());
-    EXPECT_TRUE(refused.error().message.contains(u"Dos3_1"_s)) << refused.error().message.toStdString();
+    // Named as the member of the backup: the staging folder is gone by the time the message shows.
+    EXPECT_EQ(refused.error().message.toStdString(),
+        u"Таблица dbf/Dos3_1.dbf из резервной копии %1 повреждена: файл короче заголовка."_s.arg(nativePath(bad))
+            .toStdString());
     EXPECT_EQ(snapshot(installation.folder.dataFolder()), before);
     EXPECT_FALSE(QFile::exists(installation.dataFile(u"run.sh"_s)));
 }
@@ -211,6 +228,46 @@ TEST(Backup, AnInterruptedSwapOfTheDataFolderIsUndoneOrFinished)
     take(recoverInterruptedRestore(installation.folder));
     EXPECT_EQ(snapshot(data), before);
     EXPECT_FALSE(QDir(replaced).exists());
+}
+
+TEST(Backup, WhatAKilledArchiveLeftGoesWithTheNextArchiveOfItsNameOrTheNextStart)
+{
+    Installation installation;
+    installation.bank->closeAll();
+    const Archiver archiver = take(Archiver::find(installation.folder.root()));
+    const QDir archives(installation.folder.archiveFolder());
+    const auto unfinished = [&] { return archives.entryList({u"*.partial.7z"_s}, QDir::Files); };
+    const auto killedWhileWriting = [&](const std::function<void()>& write) {
+        const pid_t run = fork();
+        ASSERT_GE(run, 0);
+        if (run == 0) {
+            // A run of its own draws other temporary names than this process, which it was forked from.
+            (void)QRandomGenerator::global()->generate();
+            // Killed at its first file operation: the new archive is whole, and not yet in its place.
+            const dbf::disk::FaultInjection kill(1, dbf::disk::FaultInjection::Mode::EndProcess);
+            write();
+            std::_Exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(run, &status, 0), run);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == dbf::disk::FaultInjection::endStatus);
+    };
+    const auto backup = [&] { return makeBackup(installation.folder, archiver); };
+    const auto daily = [&] { return writeDailyArchive(installation.folder, archiver, u"20220314"_s); };
+
+    killedWhileWriting([&] { (void)backup(); });
+    killedWhileWriting([&] { (void)daily(); });
+    ASSERT_EQ(unfinished().size(), 2);
+    take(backup());
+    ASSERT_EQ(unfinished().size(), 1);
+    EXPECT_TRUE(unfinished().value(0).startsWith(u"220314.7z."_s)) << unfinished().value(0).toStdString();
+
+    // The next start takes what is left; a file of the user's that merely looks alike stays.
+    QFile mine(archives.filePath(u"mine.partial.7z"_s));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    take(removeUnfinishedArchives(installation.folder.archiveFolder()));
+    EXPECT_EQ(archives.entryList(QDir::Files, QDir::Name), (QStringList {u"Arch_Q7.7z"_s, u"mine.partial.7z"_s}));
 }
 
 TEST(Exit, WritesTheDailyArchiveAndDeletesIndexes)

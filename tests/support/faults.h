@@ -1,6 +1,6 @@
 #pragma once
-// Faults of the surroundings for tests: a folder that cannot be written and
-// an archiver that cannot be found.
+// Faults of the surroundings for tests: a folder that cannot be written, a
+// disk that fills up and an archiver that cannot be found.
 
 #include "support/fixture.h"
 
@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace voskel::test {
@@ -71,6 +73,51 @@ private:
     QString folder_;
     QFile::Permissions permissions_;
     bool immutable_ = false;
+};
+
+/// A small disk kept in memory, mounted for as long as it lives where the
+/// process may mount one (root); `mounted()` says whether it could.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(qint64 bytes)
+    {
+        const QByteArray options = "size=" + QByteArray::number(bytes);
+        mounted_ = ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       options.constData())
+            == 0;
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    ~SmallDisk()
+    {
+        if (mounted_) {
+            ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
+        }
+    }
+
+    [[nodiscard]] bool mounted() const { return mounted_; }
+    [[nodiscard]] QString path() const { return folder_.path(); }
+
+    /// Fills the disk with a file of its own until about `left` bytes stay free.
+    void fillLeaving(qint64 left) const
+    {
+        struct statvfs disk
+        {
+        };
+        if (::statvfs(QFile::encodeName(folder_.path()).constData(), &disk) != 0) {
+            return;
+        }
+        const qint64 free = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+        QFile filler(QDir(folder_.path()).filePath(QStringLiteral("filler")));
+        if (free > left && filler.open(QIODevice::WriteOnly)) {
+            filler.write(QByteArray(free - left, 'f'));
+        }
+    }
+
+private:
+    TempFolder folder_;
+    bool mounted_ = false;
 };
 
 /// Takes 7za away from the process's search path while it lives.

@@ -3,7 +3,9 @@
 // archive, a lost table, the narrowed menu, the restore, and a whole start.
 
 #include "dbf_support.h"
+#include "platform/archiver.h"
 #include "program.h"
+#include "shell/backup.h"
 #include "shell/passwords.h"
 #include "shell/windows/main_window.h"
 #include "windows/program_driving.h"
@@ -123,6 +125,52 @@ TEST(ProgramWalk, RegistersBacksUpAndComesBackFromALostTable)
         EXPECT_FALSE(program.context().gM11);
         runChoosing(program, {u"Выход"_s});
     }
+}
+
+TEST(ProgramWalk, ANewInstallationThatLostTheListOfRegionsIsOfferedTheRestore)
+{
+    test::TempFolder root;
+    const ProgramFolder folder(test::prepareProgramFolder(root));
+    ASSERT_TRUE(shell::makeBackup(folder, dbf::test::take(Archiver::find(folder.root()))));
+    const QString lost = QDir(folder.dataFolder()).filePath(u"SRF.dbf"_s);
+    ASSERT_TRUE(QFile::remove(lost));
+
+    // Not registered yet, and the regions to register with are gone: the narrowed menu all the same,
+    // at this start and at the next, which restores.
+    const ui::ScriptStep integrityNotice = ui::expectNotice({u"Нарушена целостность базы данных !"_s, QString(),
+        u"Отсутствует файл: "_s + nativePath(lost), QString(), u"Необходимо провести операцию ВОССТАНОВЛЕНИЯ"_s});
+    {
+        test::Dialogue dialogue({integrityNotice});
+        Program program(folder);
+        ASSERT_TRUE(program.start());
+        EXPECT_TRUE(program.context().gM11);
+        runChoosing(program, {u"Выход"_s}, {u"Создание резервной копии базы данных"_s, u"Настройка программы"_s});
+    }
+    {
+        test::Dialogue dialogue({
+            integrityNotice,
+            ui::expectWindow(
+                [](QDialog& window) { test::click(window, u"Восстановление данных из резервной копии"_s); }),
+            ui::expectQuestion({u"Восстановить базу данных из резервной копии?"_s, u" "_s,
+                                   u"Текущая информация при этом будет УТЕРЕНА!"_s},
+                true),
+            ui::expectNotice({u"Восстановление информации УСПЕШНО проведено!"_s}),
+        });
+        Program program(folder);
+        ASSERT_TRUE(program.start());
+        runChoosing(program, {u"Восстановление данных из резервной копии БД"_s});
+    }
+    EXPECT_TRUE(QFile::exists(lost));
+
+    // Whole again: the registration is asked, and the exit writes the day's archive.
+    QList<ui::ScriptStep> steps = test::registrationAsMoscowDepartment5();
+    steps.append(ui::expectNotice(dailyArchiveNotice(folder)));
+    test::Dialogue dialogue(steps);
+    Program program(folder);
+    ASSERT_TRUE(program.start());
+    EXPECT_FALSE(program.context().gM11);
+    EXPECT_EQ(program.context().gcCodPr, u"77005"_s);
+    runChoosing(program, {u"Выход"_s});
 }
 
 TEST(ProgramWalk, AWrongPasswordAndASecondCopyEndTheStart)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,13 +59,26 @@ Result<> injectedError(const QString& what, const QString& path)
     return fail(u"%1 %2: отказ записи на диск"_s.arg(what, native(path)));
 }
 
+/// Why an opening for writing, a write, a flush or a size change failed,
+/// given the system's error code read right after it. A full disk is said in
+/// words: a short write leaves Qt with no error of its own, "unknown" to it.
+QString whyNotWritten(const QFile& file, int systemError)
+{
+    if (systemError == ENOSPC) {
+        return u"на диске не хватает места"_s;
+    }
+    return file.errorString();
+}
+
 }  // namespace
 
 Result<> openForWriting(QFile& file, const QString& path)
 {
     file.setFileName(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadWrite)) {
-        return fail(u"Не удалось открыть для записи файл %1: %2"_s.arg(native(path), file.errorString()));
+        const int systemError = errno;
+        return fail(u"Не удалось открыть для записи файл %1: %2"_s.arg(native(path), whyNotWritten(file, systemError)));
     }
     return ok();
 }
@@ -74,8 +88,11 @@ Result<> write(QFile& file, qint64 offset, QByteArrayView bytes)
     if (injectedFailure()) {
         return injectedError(u"Не удалось записать файл"_s, file.fileName());
     }
+    errno = 0;
     if (!file.seek(offset) || file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        return fail(u"Не удалось записать файл %1: %2"_s.arg(native(file.fileName()), file.errorString()));
+        const int systemError = errno;
+        return fail(
+            u"Не удалось записать файл %1: %2"_s.arg(native(file.fileName()), whyNotWritten(file, systemError)));
     }
     return ok();
 }
@@ -85,6 +102,7 @@ Result<> flush(QFile& file)
     if (injectedFailure()) {
         return injectedError(u"Не удалось сохранить на диске файл"_s, file.fileName());
     }
+    errno = 0;
     bool flushed = file.flush();
 #ifdef Q_OS_WIN
     flushed = flushed && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
@@ -92,7 +110,9 @@ Result<> flush(QFile& file)
     flushed = flushed && ::fsync(file.handle()) == 0;
 #endif
     if (!flushed) {
-        return fail(u"Не удалось сохранить на диске файл %1: %2"_s.arg(native(file.fileName()), file.errorString()));
+        const int systemError = errno;
+        return fail(u"Не удалось сохранить на диске файл %1: %2"_s.arg(
+            native(file.fileName()), whyNotWritten(file, systemError)));
     }
     return ok();
 }
@@ -102,8 +122,11 @@ Result<> resize(QFile& file, qint64 size)
     if (injectedFailure()) {
         return injectedError(u"Не удалось изменить размер файла"_s, file.fileName());
     }
+    errno = 0;
     if (!file.resize(size)) {
-        return fail(u"Не удалось изменить размер файла %1: %2"_s.arg(native(file.fileName()), file.errorString()));
+        const int systemError = errno;
+        return fail(u"Не удалось изменить размер файла %1: %2"_s.arg(
+            native(file.fileName()), whyNotWritten(file, systemError)));
     }
     return ok();
 }
