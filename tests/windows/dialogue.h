@@ -5,10 +5,12 @@
 #include "ui/scripted_answers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace voskel::test {
@@ -23,6 +25,24 @@ public:
     }
     ~Dialogue() { EXPECT_EQ(stepsLeft(), 0) << "steps of the dialogue never came"; }
 };
+
+/// `step`, with `look` run as its message comes, before it is answered.
+inline ui::ScriptStep whenAsked(ui::ScriptStep step, std::function<void()> look)
+{
+    step.whenAsked = std::move(look);
+    return step;
+}
+
+/// Whether a window with this caption is on the screen.
+inline bool windowShown(const QString& caption)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() == caption && window->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 /// The control of `window` with this accessible name; fails the test when there is none.
 template <class Control = QWidget> Control* control(const QWidget& window, const QString& accessibleName)

@@ -398,6 +398,7 @@ void OrganisationListWindow::toggleArchive()
     const int position = currentPosition();
     const OrganisationRow& row = chosen();
     beginOperation();
+    const ui::HiddenWhileStepRuns hidden;
     const QString& name = workspace_.context.sh_name;
     if (row.archived) {
         if (ui::SayYN({u"Информация уже имеет статус АРХИВ!"_s, u" "_s, u"      Снять статус АРХИВ?"_s})) {
@@ -432,6 +433,7 @@ void OrganisationListWindow::deleteOrganisation()
     const QString code = chosen().code;
     const QString name = workspace_.context.sh_name;
     beginOperation();
+    const ui::HiddenWhileStepRuns hidden;
     if (!ui::SayYN({u"После удаления все данные об организации будут УТРАЧЕНЫ!"_s, u" "_s, u"Организация: "_s + name,
             u" "_s, questionToGoOn})
         || !ui::SayYN({areYouSure, u" "_s, questionToGoOn})) {
@@ -465,6 +467,7 @@ void OrganisationListWindow::deleteWholeYear()
     if (shell::checkAdministratorPassword(workspace_.settings)
         && ui::SayYN({u"Провести удаление информации за "_s + year + u" год?"_s})
         && ui::SayYN({areYouSure, u" "_s, questionToGoOn})) {
+        const ui::HiddenWhileStepRuns hidden;
         if (const Result<> deleted = deleteYear(workspace_.bank, year); !deleted) {
             ui::tellFailure(u"Информация за "_s + year + u" год НЕ удалена!"_s, deleted.error());
             list_.refresh();
@@ -484,6 +487,7 @@ void OrganisationListWindow::writeTransferFile()
     const QString year = list_.year();
     const OrganisationRow row = chosen();
     beginOperation();
+    const ui::HiddenWhileStepRuns hidden;
     const Result<bool> rejected = listOkpoError(workspace_.bank, year, row.code);
     if (!rejected) {
         ui::tellFailure(u"Файл передачи НЕ создан!"_s, rejected.error());
