@@ -2,6 +2,7 @@
 // What the window tests share: a script of answers that fails the test on any
 // mismatch or left-over step, finding controls, and typing into windows.
 
+#include "ui/modal_runner.h"
 #include "ui/scripted_answers.h"
 
 #include <QAbstractButton>
@@ -43,6 +44,26 @@ inline bool windowShown(const QString& caption)
     }
     return false;
 }
+
+/// The captions of the wait notices shown while it lives, in order.
+class NoticesShown : public QObject
+{
+public:
+    NoticesShown() { QCoreApplication::instance()->installEventFilter(this); }
+    ~NoticesShown() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && watched->property(ui::passiveNoticeProperty).toBool()) {
+            captions.push_back(static_cast<QWidget*>(watched)->windowTitle());
+        }
+        return false;
+    }
+};
 
 /// The control of `window` with this accessible name; fails the test when there is none.
 template <class Control = QWidget> Control* control(const QWidget& window, const QString& accessibleName)
