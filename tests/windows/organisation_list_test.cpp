@@ -332,6 +332,41 @@ TEST(OrganisationListWindow, DeletesTheWholeYearOnlyWithTheAdministratorPassword
     EXPECT_EQ(installation.storedNames(u"2022"_s), QStringList {u"Поликлиника"_s});
 }
 
+TEST(OrganisationListWindow, TheNamesListsCounterStaysOnTheListShowingTheNumberPrinted)
+{
+    Installation installation;
+    for (const QString& code : {u"771Aamp00005"_s, u"771Abmp00005"_s, u"771Acmp00005"_s}) {
+        dbf::Table* general = take(installation.bank->table(u"Comm_Q7"_s));
+        dbf::Transaction change(*installation.bank);
+        const dbf::Rec record = take(general->append());
+        take(general->setText(record, take(general->requireField("year")), u"2021"_s));
+        take(general->setText(record, take(general->requireField("cod")), code));
+        take(change.commit());
+    }
+    QStringList opened;
+    const ui::ReportOpener desktop = ui::setReportOpener([&](const QString& path) {
+        opened.push_back(QFileInfo(path).fileName());
+        return true;
+    });
+    test::Dialogue dialogue({ui::expectWindow([](QDialog& window) {
+        test::waitActive(window);
+        auto* search = test::control<QLineEdit>(window, u"Поиск организации"_s);
+        search->setFocus();
+        test::type(search, u"ЦРБ"_s);
+        QTest::keyClick(search, Qt::Key_Return);
+        click(window, u"Органи&зации"_s);
+        // Every organisation of the year is printed, whatever the search shows.
+        if (auto* counter = test::control<QLineEdit>(window, u"Прочитано организаций"_s)) {
+            EXPECT_TRUE(counter->isVisible());
+            EXPECT_EQ(counter->text(), u"3"_s);
+        }
+        click(window, u"В ы &х о д"_s);
+    })});
+    register_::showOrganisationList(installation.workspace, {});
+    ui::setReportOpener(desktop);
+    EXPECT_EQ(opened, QStringList {u"Org4_rp.rtf"_s});
+}
+
 TEST(OrganisationListWindow, HandsTheChosenOrganisationToTheWorkbenchAndFindsItAgain)
 {
     Installation installation;

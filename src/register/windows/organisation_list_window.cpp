@@ -111,6 +111,8 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     , years_(new QComboBox)
     , grid_(new QTableView)
     , count_(ui::shownValue(QString(), u"Всего"_s))
+    , readRow_(new QWidget)
+    , readCount_(ui::shownValue(QString(), u"Прочитано организаций"_s))
     , searchText_(new QLineEdit)
     , searchButton_(ui::pushButton(u"По&иск"_s))
     , resetButton_(listButton(u"&Сброс"_s, u"Сброс"_s, u"Возвращение к исходному состоянию"_s))
@@ -205,6 +207,18 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     for (QPushButton* button : {checks, deleteAll, names, reports}) {
         allLayout->addWidget(button);
     }
+    // The names list's counter stays after the print, showing the number printed.
+    readCount_->setMaximumWidth(readCount_->fontMetrics().averageCharWidth() * 8);
+    readCount_->setAlignment(Qt::AlignRight);
+    readCount_->setFocusPolicy(Qt::NoFocus);
+    auto* readLayout = new QHBoxLayout(readRow_);
+    readLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel* readLabel = ui::plainLabel(u"Прочитано организаций"_s);
+    readLabel->setBuddy(readCount_);
+    readLayout->addWidget(readLabel);
+    readLayout->addWidget(readCount_);
+    readRow_->hide();
+    allLayout->addWidget(readRow_);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(one);
     buttons->addWidget(all);
@@ -520,7 +534,8 @@ void OrganisationListWindow::runChecks()
 void OrganisationListWindow::printNames()
 {
     beginOperation();
-    printNamesList(workspace_, list_.codesShown());
+    readCount_->setText(QString::number(printNamesList(workspace_, list_.codesShown())));
+    readRow_->show();
     goTo(currentPosition());
 }
 
@@ -528,6 +543,7 @@ void OrganisationListWindow::printDoseReports()
 {
     beginOperation();
     showDoseReports(workspace_, list_.codesShown());
+    readCount_->setText(u"0"_s);
     goTo(0);
 }
 
