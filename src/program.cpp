@@ -83,10 +83,12 @@ void Program::openBank()
 
 void Program::upgradeTables()
 {
-    if (!bank_) {
+    if (!bank_ || !shell::upgradeWaiting(*bank_)) {
         return;
     }
-    auto upgraded = shell::upgradeTables(*bank_);
+    // The start shows no window before the upgrade: the notice tells that it goes on.
+    auto upgraded = ui::whilePleaseWait(
+        u"Обновление информационных файлов VOSKEL"_s, [this] { return shell::upgradeTables(*bank_); });
     if (!upgraded) {
         ui::tellFailure(u"Обновление информационных файлов НЕ проведено!"_s, upgraded.error());
     } else if (*upgraded) {

@@ -5,6 +5,7 @@
 #include "platform/program_folder.h"
 
 #include <QStringList>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +31,12 @@ const Upgrade upgrades[] = {
     {u"CommsF3n"_s, u"Comm_SF3"_s},
 };
 
+/// Whether the upgrade file and the table it replaces are both there.
+bool bothFound(const dbf::Database& bank, const Upgrade& step)
+{
+    return findFile(bank.folder(), step.upgradeFile + u".dbf"_s) && findFile(bank.folder(), step.table + u".dbf"_s);
+}
+
 /// Carries the old table's records into its upgrade file, which replaces it when the change commits.
 Result<> upgrade(dbf::Database& bank, const Upgrade& step)
 {
@@ -52,6 +59,11 @@ Result<> upgrade(dbf::Database& bank, const Upgrade& step)
 
 }  // namespace
 
+bool upgradeWaiting(const dbf::Database& bank)
+{
+    return std::ranges::any_of(upgrades, [&bank](const Upgrade& step) { return bothFound(bank, step); });
+}
+
 Result<bool> upgradeTables(dbf::Database& bank)
 {
     // Every table found is upgraded in one change: all of them, or none.
@@ -60,8 +72,7 @@ Result<bool> upgradeTables(dbf::Database& bank)
     for (const Upgrade& step : upgrades) {
         // Without the table it replaces, an upgrade file waits: making the
         // table from it would hide the loss from the integrity check.
-        if (!findFile(bank.folder(), step.upgradeFile + u".dbf"_s)
-            || !findFile(bank.folder(), step.table + u".dbf"_s)) {
+        if (!bothFound(bank, step)) {
             continue;
         }
         if (auto done = upgrade(bank, step); !done) {

@@ -10,6 +10,10 @@ class Database;
 
 namespace voskel::shell {
 
+/// Whether an upgrade file waits beside the table it replaces: the start then has
+/// tables to upgrade.
+[[nodiscard]] bool upgradeWaiting(const dbf::Database& bank);
+
 /// Makes every upgrade file found the new table, carrying the old table's
 /// records field by field; the tables are replaced together in one change, or
 /// all stay with their upgrade files as they were when a value does not fit

@@ -10,14 +10,14 @@
 
 namespace voskel::ui {
 
-namespace {
-
 /// A window the runner waits for, and whether it has finished.
 struct RunningWindow
 {
     QPointer<QDialog> window;
     bool finished = false;
 };
+
+namespace {
 
 /// The windows being run, the one in front last.
 std::vector<RunningWindow*> runningWindows;
@@ -66,6 +66,22 @@ int runModal(QDialog& window, Owner owner)
         bringToFront(*behind->window);
     }
     return running.window ? running.window->result() : QDialog::Rejected;
+}
+
+HiddenWhileStepRuns::HiddenWhileStepRuns()
+{
+    // The runner's record of the window outlives the step: the step runs inside its wait.
+    if (!runningWindows.empty() && runningWindows.back()->window && runningWindows.back()->window->isVisible()) {
+        hidden_ = runningWindows.back();
+        hidden_->window->hide();
+    }
+}
+
+HiddenWhileStepRuns::~HiddenWhileStepRuns()
+{
+    if (hidden_ && hidden_->window && !hidden_->finished) {
+        bringToFront(*hidden_->window);
+    }
 }
 
 QWidget* frontWindow()

@@ -24,4 +24,22 @@ int runModal(QDialog& window, Owner owner = Owner::HidesWhileShown);
 /// The window the runner shows in front at present, or the active window when it shows none.
 [[nodiscard]] QWidget* frontWindow();
 
+struct RunningWindow;
+
+/// Hides the window the runner shows in front for as long as it lives, and shows it in
+/// front again at its end unless the window has finished meanwhile. Screens and messages
+/// shown meanwhile leave it hidden: a step keeps its window out of sight from its start to
+/// its last message.
+class HiddenWhileStepRuns
+{
+public:
+    HiddenWhileStepRuns();
+    ~HiddenWhileStepRuns();
+    HiddenWhileStepRuns(const HiddenWhileStepRuns&) = delete;
+    HiddenWhileStepRuns& operator=(const HiddenWhileStepRuns&) = delete;
+
+private:
+    RunningWindow* hidden_ = nullptr;
+};
+
 }  // namespace voskel::ui

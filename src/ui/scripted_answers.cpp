@@ -30,17 +30,17 @@ QString describe(ScriptStep::Kind kind, const QStringList& lines)
 
 ScriptStep expectNotice(QStringList lines)
 {
-    return {ScriptStep::Kind::Notice, std::move(lines), false, {}};
+    return {ScriptStep::Kind::Notice, std::move(lines), false, {}, {}};
 }
 
 ScriptStep expectQuestion(QStringList lines, bool answer)
 {
-    return {ScriptStep::Kind::Question, std::move(lines), answer, {}};
+    return {ScriptStep::Kind::Question, std::move(lines), answer, {}, {}};
 }
 
 ScriptStep expectWindow(WindowAction action)
 {
-    return {ScriptStep::Kind::Window, {}, false, std::move(action)};
+    return {ScriptStep::Kind::Window, {}, false, std::move(action), {}};
 }
 
 ScriptedAnswers::ScriptedAnswers(QList<ScriptStep> steps, Report report)
@@ -73,6 +73,9 @@ std::optional<bool> ScriptedAnswers::answerMessage(ScriptStep::Kind kind, const 
     const ScriptStep expected = steps_.takeFirst();
     if (expected.kind != kind || expected.lines != lines) {
         mismatch(u"expected "_s + describe(expected.kind, expected.lines) + u", got "_s + describe(kind, lines));
+    }
+    if (expected.whenAsked) {
+        expected.whenAsked();
     }
     return expected.answer;
 }

@@ -23,6 +23,7 @@ struct ScriptStep
     QStringList lines;  ///< the message's exact lines (Notice, Question)
     bool answer = false;  ///< Yes or No (Question)
     WindowAction action;  ///< what to do with the window (Window)
+    std::function<void()> whenAsked;  ///< a look at the screens as the message comes (Notice, Question)
 };
 
 /// SayOk with exactly these lines.

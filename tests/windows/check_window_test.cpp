@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -81,6 +82,41 @@ bool isRed(const QLineEdit* box)
 
 const QString Tested = u"Информация протестирована!"_s;
 const QString Blank = u" "_s;
+
+TEST(BankCheckWindow, AnswersWhileACheckRunsButStartsNoOtherAndStaysOpen)
+{
+    Installation bank;
+    const QString codes[] = {u"7701Amp00001"_s, u"7701Bmp00001"_s, u"7701Cmp00001"_s};
+    for (const QString& code : codes) {
+        bank.appendRecord(u"All_Org2"_s, {{"year", u"2012"_s}, {"cod", code}, {"s_name", code}});
+        bank.appendRecord(u"Comm_Q7"_s, {{"year", u"2012"_s}, {"cod", code}, {"okpo", u"01234562"_s}});
+    }
+    QString countedMidRun;
+    bool anotherCouldStart = true;
+    bool closedMidRun = true;
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            // A timer due at once: it comes while the check visits its organisations.
+            QTimer::singleShot(0, &window, [&] {
+                countedMidRun = counter(window, OkpoButton)->text();
+                anotherCouldStart
+                    = checkButton(window, Presence)->isEnabled() || test::button(window, u"В ы &х о д"_s)->isEnabled();
+                window.close();
+                closedMidRun = !window.isVisible();
+            });
+            click(window, OkpoButton);
+            EXPECT_EQ(countedMidRun, u"1"_s) << "the window's events wait for the end of the check";
+            EXPECT_FALSE(anotherCouldStart);
+            EXPECT_FALSE(closedMidRun);
+            EXPECT_EQ(counter(window, OkpoButton)->text(), u"3"_s);
+            EXPECT_TRUE(checkButton(window, Presence)->isEnabled());
+            EXPECT_EQ(test::focused(window), checkButton(window, OkpoButton));
+            QTest::mouseClick(test::button(window, u"В ы &х о д"_s), Qt::LeftButton);
+        }),
+        ui::expectNotice({Tested, Blank, u"ОШИБОК НЕТ"_s}),
+    });
+    exchange::checkOrganisations(bank.workspace, {codes[0], codes[1], codes[2]});
+}
 
 TEST(BankCheckWindow, ChecksTheOrganisationsShownAndPrintsOnRequest)
 {

@@ -264,6 +264,29 @@ TEST(CopyForm, CopiesTheCardIntoTheOtherYearAndMayCopyAgain)
     EXPECT_EQ(installation.generalData(u"2022"_s, u"770Mpmp00003"_s, "chief"), u"Иванов Иван Иванович"_s);
 }
 
+TEST(CopyForm, ANameNobodyEditedIsCopiedAndHandedBackToTheListAsStored)
+{
+    Installation installation;
+    const QString stored = u"A\u043f\u0442\u0435\u043a\u0430  N 1"_s;  // a Latin A, two blanks
+    installation.enter(u"2021"_s, u"77001mp00003"_s, stored);
+    test::Dialogue dialogue({ui::expectWindow([](QDialog& window) {
+        test::waitActive(window);
+        const CodeForm form {window};
+        QTest::mouseClick(form.button(u"2022"_s), Qt::LeftButton);
+        EXPECT_EQ(test::focused(window), form.shortName());
+        QTest::mouseClick(form.nameTest(), Qt::LeftButton);  // the focus leaves the name box
+        QTest::mouseClick(form.codeTest(), Qt::LeftButton);
+        QTest::mouseClick(form.button(u"Копирование информации"_s), Qt::LeftButton);
+        EXPECT_EQ(form.finalResult()->text(), u"Информация скопирова в VOSKEL"_s);
+        QTest::keyClick(&window, Qt::Key_Escape);
+    })});
+    const register_::CopyOutcome outcome
+        = register_::copyOrganisation(installation.workspace, u"2021"_s, u"77001mp00003"_s);
+    EXPECT_TRUE(outcome.copied);
+    EXPECT_EQ(outcome.shortName, stored);
+    EXPECT_EQ(installation.generalData(u"2022"_s, u"770Mpmp00003"_s, "s_name"), stored);
+}
+
 TEST(CopyForm, RefusesTheCopyOfABlankShortName)
 {
     Installation installation;

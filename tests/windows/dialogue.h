@@ -2,13 +2,16 @@
 // What the window tests share: a script of answers that fails the test on any
 // mismatch or left-over step, finding controls, and typing into windows.
 
+#include "ui/modal_runner.h"
 #include "ui/scripted_answers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace voskel::test {
@@ -22,6 +25,44 @@ public:
     {
     }
     ~Dialogue() { EXPECT_EQ(stepsLeft(), 0) << "steps of the dialogue never came"; }
+};
+
+/// `step`, with `look` run as its message comes, before it is answered.
+inline ui::ScriptStep whenAsked(ui::ScriptStep step, std::function<void()> look)
+{
+    step.whenAsked = std::move(look);
+    return step;
+}
+
+/// Whether a window with this caption is on the screen.
+inline bool windowShown(const QString& caption)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() == caption && window->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The captions of the wait notices shown while it lives, in order.
+class NoticesShown : public QObject
+{
+public:
+    NoticesShown() { QCoreApplication::instance()->installEventFilter(this); }
+    ~NoticesShown() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && watched->property(ui::passiveNoticeProperty).toBool()) {
+            captions.push_back(static_cast<QWidget*>(watched)->windowTitle());
+        }
+        return false;
+    }
 };
 
 /// The control of `window` with this accessible name; fails the test when there is none.

@@ -121,6 +121,18 @@ void pressEnterInEditor(QDialog& window)
 const QString goOn = u"Проводить  операцию?"_s;
 const QString sure = u"Вы УВЕРЕНЫ в своем решении!"_s;
 
+/// `step`, its message coming with the list hidden.
+ui::ScriptStep listHidden(ui::ScriptStep step)
+{
+    return test::whenAsked(std::move(step), [] { EXPECT_FALSE(test::windowShown(u"Список организаций"_s)); });
+}
+
+/// `step`, its message coming over the list.
+ui::ScriptStep listShown(ui::ScriptStep step)
+{
+    return test::whenAsked(std::move(step), [] { EXPECT_TRUE(test::windowShown(u"Список организаций"_s)); });
+}
+
 }  // namespace
 
 TEST(OrganisationListWindow, OpensOnTheSecondLatestYearOrOnTheOrganisationJustEnteredAndPutsTheContextBack)
@@ -281,11 +293,13 @@ TEST(OrganisationListWindow, ArchivesAfterTwoQuestionsAndLiftsAfterOne)
             EXPECT_FALSE(test::button(window, u"&Удаление"_s)->isEnabled());
             click(window, u"В ы &х о д"_s);
         }),
-        ui::expectQuestion({u"Информация уже имеет статус АРХИВ!"_s, u" "_s, u"      Снять статус АРХИВ?"_s}, true),
-        ui::expectNotice({u"С информации снят статус АРХИВ."_s}),
+        // The list hides for the status's questions and messages.
+        listHidden(ui::expectQuestion(
+            {u"Информация уже имеет статус АРХИВ!"_s, u" "_s, u"      Снять статус АРХИВ?"_s}, true)),
+        listHidden(ui::expectNotice({u"С информации снят статус АРХИВ."_s})),
         ui::expectQuestion(
             {u"В архиве редактирование ЗАПРЕЩЕНО!"_s, u" "_s, u"Организация: Поликлиника 2 "_s, u" "_s, goOn}, true),
-        ui::expectQuestion({sure, u" "_s, goOn}, false),
+        listHidden(ui::expectQuestion({sure, u" "_s, goOn}, false)),
         ui::expectQuestion(
             {u"В архиве редактирование ЗАПРЕЩЕНО!"_s, u" "_s, u"Организация: Поликлиника 2 "_s, u" "_s, goOn}, true),
         ui::expectQuestion({sure, u" "_s, goOn}, true),
@@ -310,13 +324,14 @@ TEST(OrganisationListWindow, DeletesAnOrganisationAfterTwoYesesAndClosesWhenNoRo
             click(window, u"&Удаление"_s);  // Yes, No
             click(window, u"&Удаление"_s);  // Yes, Yes: the search showed no other row
         }),
-        ui::expectQuestion(first, false),
+        // The list hides for the questions and the message of the deletion.
+        listHidden(ui::expectQuestion(first, false)),
         ui::expectQuestion(first, true),
         ui::expectQuestion({sure, u" "_s, goOn}, false),
         ui::expectQuestion(first, true),
         ui::expectQuestion({sure, u" "_s, goOn}, true),
-        ui::expectNotice({u"Информация на 2021  год"_s, u" "_s, u"организации Поликлиника 2 "_s, u" "_s,
-            u"удалена из базы данных!"_s}),
+        listHidden(ui::expectNotice({u"Информация на 2021  год"_s, u" "_s, u"организации Поликлиника 2 "_s, u" "_s,
+            u"удалена из базы данных!"_s})),
     });
     register_::showOrganisationList(installation.workspace, {});
     EXPECT_EQ(installation.storedNames(u"2021"_s), (QStringList {u"Поликлиника"_s, u"ЦРБ"_s}));
@@ -342,13 +357,49 @@ TEST(OrganisationListWindow, DeletesTheWholeYearOnlyWithTheAdministratorPassword
         ui::expectNotice({u"Неверный пароль! В доступе отказано!"_s}),
         ui::expectQuestion(warning, true),
         ui::expectWindow(test::typeAndPress(u" Админ "_s)),
-        ui::expectQuestion({u"Провести удаление информации за 2021 год?"_s}, true),
-        ui::expectQuestion({sure, u" "_s, goOn}, true),
-        ui::expectNotice({u"Удалена информация за 2021 г.!"_s}),
+        // The list asks over itself and hides for the deletion and its message.
+        listShown(ui::expectQuestion({u"Провести удаление информации за 2021 год?"_s}, true)),
+        listShown(ui::expectQuestion({sure, u" "_s, goOn}, true)),
+        listHidden(ui::expectNotice({u"Удалена информация за 2021 г.!"_s})),
     });
     register_::showOrganisationList(installation.workspace, {});
     EXPECT_TRUE(installation.storedNames(u"2021"_s).isEmpty());
     EXPECT_EQ(installation.storedNames(u"2022"_s), QStringList {u"Поликлиника"_s});
+}
+
+TEST(OrganisationListWindow, TheNamesListsCounterStaysOnTheListShowingTheNumberPrinted)
+{
+    Installation installation;
+    for (const QString& code : {u"771Aamp00005"_s, u"771Abmp00005"_s, u"771Acmp00005"_s}) {
+        dbf::Table* general = take(installation.bank->table(u"Comm_Q7"_s));
+        dbf::Transaction change(*installation.bank);
+        const dbf::Rec record = take(general->append());
+        take(general->setText(record, take(general->requireField("year")), u"2021"_s));
+        take(general->setText(record, take(general->requireField("cod")), code));
+        take(change.commit());
+    }
+    QStringList opened;
+    const ui::ReportOpener desktop = ui::setReportOpener([&](const QString& path) {
+        opened.push_back(QFileInfo(path).fileName());
+        return true;
+    });
+    test::Dialogue dialogue({ui::expectWindow([](QDialog& window) {
+        test::waitActive(window);
+        auto* search = test::control<QLineEdit>(window, u"Поиск организации"_s);
+        search->setFocus();
+        test::type(search, u"ЦРБ"_s);
+        QTest::keyClick(search, Qt::Key_Return);
+        click(window, u"Органи&зации"_s);
+        // Every organisation of the year is printed, whatever the search shows.
+        if (auto* counter = test::control<QLineEdit>(window, u"Прочитано организаций"_s)) {
+            EXPECT_TRUE(counter->isVisible());
+            EXPECT_EQ(counter->text(), u"3"_s);
+        }
+        click(window, u"В ы &х о д"_s);
+    })});
+    register_::showOrganisationList(installation.workspace, {});
+    ui::setReportOpener(desktop);
+    EXPECT_EQ(opened, QStringList {u"Org4_rp.rtf"_s});
 }
 
 TEST(OrganisationListWindow, HandsTheChosenOrganisationToTheWorkbenchAndFindsItAgain)
@@ -422,7 +473,10 @@ TEST(OrganisationListWindow, WritesTheTransferFileOnlyForASoundOkpoCodeAndOffers
     }
     QStringList written;
     register_::ListActions actions;
-    actions.transferFile = [&](Workspace& workspace) { written.push_back(workspace.context.gcCodPr); };
+    actions.transferFile = [&](Workspace& workspace) {
+        EXPECT_FALSE(test::windowShown(u"Список организаций"_s)) << "the list hides for the transfer file";
+        written.push_back(workspace.context.gcCodPr);
+    };
     QStringList opened;
     const ui::ReportOpener desktop = ui::setReportOpener([&](const QString& path) {
         opened.push_back(path);
@@ -441,8 +495,8 @@ TEST(OrganisationListWindow, WritesTheTransferFileOnlyForASoundOkpoCodeAndOffers
             EXPECT_EQ(currentName(window), u"Поликлиника 2"_s);
             click(window, u"В ы &х о д"_s);
         }),
-        ui::expectQuestion(errors, false),
-        ui::expectQuestion(errors, true),
+        listHidden(ui::expectQuestion(errors, false)),
+        listHidden(ui::expectQuestion(errors, true)),
     });
     register_::showOrganisationList(installation.workspace, actions);
     ui::setReportOpener(desktop);

@@ -200,4 +200,29 @@ TEST(ProgramWalk, AWrongPasswordAndASecondCopyEndTheStart)
     }
 }
 
+TEST(ProgramWalk, TheTableUpgradeAtStartRunsBehindTheWaitNotice)
+{
+    test::TempFolder root;
+    const ProgramFolder folder(test::prepareProgramFolder(root));
+    const QString data = folder.dataFolder();
+    ASSERT_TRUE(QFile::copy(*findFile(data, u"Comm_SF3.dbf"_s), QDir(data).filePath(u"CommsF3n.dbf"_s)));
+    {
+        auto bank = dbf::test::take(dbf::Database::open(data));
+        auto serv = dbf::test::take(bank->table(u"serv"_s));
+        dbf::Transaction change(*bank);
+        const dbf::Rec record = dbf::test::take(serv->append());
+        dbf::test::take(serv->setText(record, *serv->fieldIndex("p_word"), u"abc"_s));
+        dbf::test::take(change.commit());
+    }
+    test::Dialogue dialogue({ui::expectNotice({u"Обновление информационных файлов успешно завершено!"_s}),
+        typeLoginPassword(u"x"_s), ui::expectNotice({u"Неверный пароль! В доступе отказано!"_s})});
+    const test::NoticesShown notices;
+    Program program(folder);
+    EXPECT_FALSE(program.start());
+    EXPECT_EQ(notices.captions,
+        (QStringList {
+            u"Обновление информационных файлов VOSKEL"_s, u"Проверка целостности информации в программе VOSKEL"_s}));
+    EXPECT_FALSE(findFile(data, u"CommsF3n.dbf"_s));
+}
+
 }  // namespace

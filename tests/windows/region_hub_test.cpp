@@ -193,6 +193,14 @@ ui::ScriptStep expectEditorLeft(const QString& caption, const std::function<void
     });
 }
 
+const QString hubCaption = u"Обобщенные данные по субъекту РФ"_s;
+
+/// `step`, its message coming while the hub is hidden.
+ui::ScriptStep whenHidden(ui::ScriptStep step)
+{
+    return test::whenAsked(std::move(step), [] { EXPECT_FALSE(test::windowShown(hubCaption)); });
+}
+
 ui::ScriptStep expectCheckWindowClosed()
 {
     return ui::expectWindow([](QDialog& window) {
@@ -232,10 +240,14 @@ TEST(RegionHub, EditorsWorkOnTheRegionsRecordsAndAnEmptyMeasuredPairIsDeleted)
                 EXPECT_EQ(test::control<QLineEdit>(window, u"Заголовок таблицы"_s)->text(),
                     u"2020 год.   Измеренные дозы и процедуры пациентов в субъекте РФ"_s);
             }),
-        ui::expectNotice(emptyDeleted),
-        ui::expectQuestion(
-            {u"В базе данных нет информации по измеренным дозам!"_s, QString(), u"Будете вводить данные?"_s}, false),
-        ui::expectNotice({u"2020 год."_s, QString(), u"В базе данных нет информации по измеренным дозам!"_s}),
+        // The hub hides for the editor and a message that ends its step, and asks over itself.
+        whenHidden(ui::expectNotice(emptyDeleted)),
+        test::whenAsked(ui::expectQuestion({u"В базе данных нет информации по измеренным дозам!"_s, QString(),
+                                               u"Будете вводить данные?"_s},
+                            false),
+            [] { EXPECT_TRUE(test::windowShown(hubCaption)); }),
+        whenHidden(
+            ui::expectNotice({u"2020 год."_s, QString(), u"В базе данных нет информации по измеренным дозам!"_s})),
         expectEditorLeft(radionuclideEditor),
     });
     region::openRegionHub(year.bank.workspace);
@@ -275,10 +287,12 @@ TEST(RegionHub, ArchivedRegionYearIsOnlyLookedAtAndAYearWithoutRecordsSaysSoForE
                 press(window, caption);
             }
         }),
-        ui::expectNotice({u"2019 год."_s, QString(), u"В базе данных нет информации по рассчитанным дозам!"_s}),
-        ui::expectNotice({u"2019 год."_s, QString(), u"В базе данных нет информации по измеренным дозам!"_s}),
-        ui::expectNotice(
-            {u"2019 год."_s, QString(), u"В базе данных нет информации по радионуклидным исследованиям!"_s}),
+        whenHidden(
+            ui::expectNotice({u"2019 год."_s, QString(), u"В базе данных нет информации по рассчитанным дозам!"_s})),
+        whenHidden(
+            ui::expectNotice({u"2019 год."_s, QString(), u"В базе данных нет информации по измеренным дозам!"_s})),
+        whenHidden(ui::expectNotice(
+            {u"2019 год."_s, QString(), u"В базе данных нет информации по радионуклидным исследованиям!"_s})),
         ui::expectNotice({u"2019 год."_s, QString(), nothing}),
         ui::expectNotice({u"2019 год."_s, QString(), nothing}),
         ui::expectNotice({u"2019 год."_s, QString(), nothing}),

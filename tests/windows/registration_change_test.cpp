@@ -89,7 +89,10 @@ TEST(RegistrationChangeWindow, AnotherDepartmentRewritesTheCodes)
              QTest::keyClick(test::focused(window), Qt::Key_Return);
          }),
             ui::expectNotice(rewritten)});
+    const test::NoticesShown notices;
     EXPECT_TRUE(shell::changeRegistration(installation.workspace));
+    EXPECT_EQ(notices.captions, QStringList {u"Замена СУБЪЕКТА РФ и номера ОТДЕЛЕНИЯ VOSKEL"_s})
+        << "the rewrite runs behind the wait notice";
     EXPECT_EQ(installation.registerCodes(), (QStringList {u"77001mp00005"_s, u"7700Bmp00005"_s}));
     const shell::Registration stored = installation.stored();
     EXPECT_EQ(stored.department, u"05"_s);

@@ -89,7 +89,7 @@ TEST(NamesList, PrintsWithoutAQuestionAndOpensTheReport)
 {
     ReportBank bank;
     const test::Dialogue noQuestions;
-    register_::printNamesList(bank.workspace, {});
+    EXPECT_EQ(register_::printNamesList(bank.workspace, {}), 1) << "the organisations read";
     EXPECT_EQ(bank.reports.paths, QStringList {nativePath(bank.dataFile(u"Org4_rp.rtf"_s))});
 }
 

@@ -46,6 +46,20 @@ ui::ScriptStep onWorkbench(const std::function<void(QDialog&)>& action)
     });
 }
 
+const QString workbenchCaption = u"Заполнение отчетной формы №3-ДОЗ"_s;
+
+/// `step`, its message coming over the workbench.
+ui::ScriptStep whenShown(ui::ScriptStep step)
+{
+    return test::whenAsked(std::move(step), [] { EXPECT_TRUE(test::windowShown(workbenchCaption)); });
+}
+
+/// `step`, its message coming while the workbench is hidden.
+ui::ScriptStep whenHidden(ui::ScriptStep step)
+{
+    return test::whenAsked(std::move(step), [] { EXPECT_FALSE(test::windowShown(workbenchCaption)); });
+}
+
 void press(QDialog& window, const QString& caption)
 {
     test::button(window, caption)->click();
@@ -92,18 +106,20 @@ TEST(Workbench, EditableYearMakesThePairsAroundTheEditorsAndDeletesWhatStaysEmpt
             press(window, u"- РА&ДИОНУКЛИД"_s);
             press(window, radionuclideCaption);
         }),
-        ui::expectNotice({u"Предварительно рекомендуется заполнить форму \"Пациенты\"!"_s}),
+        // The workbench comes back only once the message of a deleted pair is answered;
+        // the messages of a step without an editor come over it.
+        whenShown(ui::expectNotice({u"Предварительно рекомендуется заполнить форму \"Пациенты\"!"_s})),
         expectEditorLeft(mainEditor),
-        ui::expectNotice(emptyDeleted),
+        whenHidden(ui::expectNotice(emptyDeleted)),
         expectEditorLeft(mainEditor),
-        ui::expectNotice(emptyDeleted),
-        ui::expectQuestion(
-            {u"Информации об измеренных дозах облучения в базе НЕТ."_s, u"Вносить данные в текущем сеансе?"_s}, false),
-        ui::expectNotice({u"Информации по данному вопросу в базе данных НЕТ."_s}),
-        ui::expectQuestion(
-            {u"Информации о радионуклидных исследованиях в базе НЕТ."_s, u"Вносить данные в текущем сеансе?"_s}, true),
+        whenHidden(ui::expectNotice(emptyDeleted)),
+        whenShown(ui::expectQuestion(
+            {u"Информации об измеренных дозах облучения в базе НЕТ."_s, u"Вносить данные в текущем сеансе?"_s}, false)),
+        whenShown(ui::expectNotice({u"Информации по данному вопросу в базе данных НЕТ."_s})),
+        whenShown(ui::expectQuestion(
+            {u"Информации о радионуклидных исследованиях в базе НЕТ."_s, u"Вносить данные в текущем сеансе?"_s}, true)),
         expectEditorLeft(radionuclideEditor),
-        ui::expectNotice(emptyDeleted),
+        whenHidden(ui::expectNotice(emptyDeleted)),
     });
     workbench::openWorkbench(bank.workspace);
     EXPECT_EQ(bank.onDisk({u"Dos3_1"_s, u"Dos3_2"_s, u"Dos3_3"_s}, u"1"_s, {u"pp188"_s, u"dd187"_s, u"r10_06"_s}),

@@ -9,6 +9,8 @@
 #include "ui/widgets.h"
 #include "ui/window.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -140,6 +142,16 @@ public:
     }
 
 protected:
+    /// While a check runs the window stays: its close box and the desktop's close request wait.
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (running_) {
+            event->ignore();
+            return;
+        }
+        Window::closeEvent(event);
+    }
+
     /// The window closes by its exit button and its close box, not on Esc.
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -206,11 +218,30 @@ private:
 
     void run(Check check)
     {
+        if (running_) {
+            return;
+        }
+        // The window goes on answering while the check runs, at each organisation
+        // visited; no other check, and no exit, starts meanwhile.
+        running_ = true;
+        QList<QPushButton*> enabled;
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (button->isEnabled()) {
+                enabled.append(button);
+                button->setEnabled(false);
+            }
+        }
         QLineEdit* counter = counters_[check];
         const Result<CheckFindings> findings = runCheck(check, source_, [counter](int running) {
             counter->setText(QString::number(running));
             counter->repaint();
+            QCoreApplication::processEvents();
         });
+        for (QPushButton* button : std::as_const(enabled)) {
+            button->setEnabled(true);
+        }
+        running_ = false;
+        buttons_[check]->setFocus();
         hide();
         if (!findings) {
             ui::SayOk({u"Проверка НЕ проведена!"_s, u" "_s, findings.error().message});
@@ -272,6 +303,7 @@ private:
     QGridLayout* checks_ = nullptr;
     std::map<Check, QPushButton*> buttons_;
     std::map<Check, QLineEdit*> counters_;
+    bool running_ = false;
 };
 
 /// Opens the window over a source, or tells why the checks cannot start.

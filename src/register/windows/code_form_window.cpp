@@ -513,6 +513,10 @@ void CodeFormWindow::chooseYear(const QString& year)
 
 void CodeFormWindow::takeShortName()
 {
+    // The copy keeps the source's name as stored until the user edits it.
+    if (form_.kind == CodeFormKind::Copy && !shortNameBox_->isModified()) {
+        return;
+    }
     shortName_ = T_Org(shortNameBox_->text().trimmed());
     if (shortNameBox_->text() != shortName_) {
         shortNameBox_->setText(shortName_);

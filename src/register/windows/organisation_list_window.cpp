@@ -111,6 +111,8 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     , years_(new QComboBox)
     , grid_(new QTableView)
     , count_(ui::shownValue(QString(), u"Всего"_s))
+    , readRow_(new QWidget)
+    , readCount_(ui::shownValue(QString(), u"Прочитано организаций"_s))
     , searchText_(new QLineEdit)
     , searchButton_(ui::pushButton(u"По&иск"_s))
     , resetButton_(listButton(u"&Сброс"_s, u"Сброс"_s, u"Возвращение к исходному состоянию"_s))
@@ -205,6 +207,18 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     for (QPushButton* button : {checks, deleteAll, names, reports}) {
         allLayout->addWidget(button);
     }
+    // The names list's counter stays after the print, showing the number printed.
+    readCount_->setMaximumWidth(readCount_->fontMetrics().averageCharWidth() * 8);
+    readCount_->setAlignment(Qt::AlignRight);
+    readCount_->setFocusPolicy(Qt::NoFocus);
+    auto* readLayout = new QHBoxLayout(readRow_);
+    readLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel* readLabel = ui::plainLabel(u"Прочитано организаций"_s);
+    readLabel->setBuddy(readCount_);
+    readLayout->addWidget(readLabel);
+    readLayout->addWidget(readCount_);
+    readRow_->hide();
+    allLayout->addWidget(readRow_);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(one);
     buttons->addWidget(all);
@@ -402,6 +416,7 @@ void OrganisationListWindow::toggleArchive()
     const int position = currentPosition();
     const OrganisationRow& row = chosen();
     beginOperation();
+    const ui::HiddenWhileStepRuns hidden;
     const QString& name = workspace_.context.sh_name;
     if (row.archived) {
         if (ui::SayYN({u"Информация уже имеет статус АРХИВ!"_s, u" "_s, u"      Снять статус АРХИВ?"_s})) {
@@ -436,6 +451,7 @@ void OrganisationListWindow::deleteOrganisation()
     const QString code = chosen().code;
     const QString name = workspace_.context.sh_name;
     beginOperation();
+    const ui::HiddenWhileStepRuns hidden;
     if (!ui::SayYN({u"После удаления все данные об организации будут УТРАЧЕНЫ!"_s, u" "_s, u"Организация: "_s + name,
             u" "_s, questionToGoOn})
         || !ui::SayYN({areYouSure, u" "_s, questionToGoOn})) {
@@ -469,6 +485,7 @@ void OrganisationListWindow::deleteWholeYear()
     if (shell::checkAdministratorPassword(workspace_.settings)
         && ui::SayYN({u"Провести удаление информации за "_s + year + u" год?"_s})
         && ui::SayYN({areYouSure, u" "_s, questionToGoOn})) {
+        const ui::HiddenWhileStepRuns hidden;
         if (const Result<> deleted = deleteYear(workspace_.bank, year); !deleted) {
             ui::tellFailure(u"Информация за "_s + year + u" год НЕ удалена!"_s, deleted.error());
             list_.refresh();
@@ -488,6 +505,7 @@ void OrganisationListWindow::writeTransferFile()
     const QString year = list_.year();
     const OrganisationRow row = chosen();
     beginOperation();
+    const ui::HiddenWhileStepRuns hidden;
     const Result<bool> rejected = listOkpoError(workspace_.bank, year, row.code);
     if (!rejected) {
         ui::tellFailure(u"Файл передачи НЕ создан!"_s, rejected.error());
@@ -520,7 +538,8 @@ void OrganisationListWindow::runChecks()
 void OrganisationListWindow::printNames()
 {
     beginOperation();
-    printNamesList(workspace_, list_.codesShown());
+    readCount_->setText(QString::number(printNamesList(workspace_, list_.codesShown())));
+    readRow_->show();
     goTo(currentPosition());
 }
 
@@ -528,6 +547,7 @@ void OrganisationListWindow::printDoseReports()
 {
     beginOperation();
     showDoseReports(workspace_, list_.codesShown());
+    readCount_->setText(u"0"_s);
     goTo(0);
 }
 

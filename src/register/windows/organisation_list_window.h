@@ -72,6 +72,8 @@ private:
     QComboBox* years_;
     QTableView* grid_;
     QLineEdit* count_;
+    QWidget* readRow_;  ///< the counter of the names list, shown from its first print on
+    QLineEdit* readCount_;
     QLineEdit* searchText_;
     QPushButton* searchButton_;
     QPushButton* resetButton_;

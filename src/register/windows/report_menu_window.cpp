@@ -156,16 +156,17 @@ private:
 
 }  // namespace
 
-void printNamesList(Workspace& workspace, const std::vector<QString>& /*codesShown: the list covers the year*/)
+int printNamesList(Workspace& workspace, const std::vector<QString>& /*codesShown: the list covers the year*/)
 {
     const Result<int> filled = gatherWhileCounting(0, [&](const ReadingProgress& progress) {
         return fillNamesList(workspace.bank, workspace.context.gnYearW, workspace.context.name_ter, progress);
     });
     if (!filled) {
         ui::SayOk({u"Список организаций не подготовлен!"_s, u" "_s, filled.error().message});
-        return;
+        return 0;
     }
     ui::showReport(printWhileWaiting(workspace.bank, QString::fromUtf16(NamesListTemplate)));
+    return *filled;
 }
 
 void showDoseReports(Workspace& workspace, const std::vector<QString>& codesShown)

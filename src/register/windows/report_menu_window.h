@@ -11,7 +11,8 @@ namespace voskel::register_ {
 
 /// Prints the names list of the working year (Org4_rp): every organisation of
 /// the year in the general data, whatever `codesShown` holds; the list stays shown.
-void printNamesList(Workspace& workspace, const std::vector<QString>& codesShown);
+/// Gives the number of organisations read, 0 when the list could not be gathered.
+int printNamesList(Workspace& workspace, const std::vector<QString>& codesShown);
 
 /// Gathers the dose figures of the organisations `codesShown` (the list's rows,
 /// in its order) and opens the report menu Rep_KVL3 over them.

@@ -5,6 +5,7 @@
 #include "shell/workspace.h"
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
+#include "ui/wait_window.h"
 #include "ui/widgets.h"
 
 #include <QGridLayout>
@@ -194,7 +195,10 @@ void RegistrationChangeWindow::takeRegionOfCurrentRow()
 
 void RegistrationChangeWindow::confirm()
 {
-    const auto change = confirmRegistrationChange(bank_, stored_, {regionCode_, regionName_, spinner_->value()});
+    // Every code of the bank is rewritten: the notice tells that it goes on.
+    const ChosenRegistration chosen {regionCode_, regionName_, spinner_->value()};
+    const auto change
+        = ui::whilePleaseWait(windowTitle(), [&] { return confirmRegistrationChange(bank_, stored_, chosen); });
     if (!change) {
         ui::SayOk({u"Регистрационный код НЕ заменен!"_s, QString(), change.error().message});
         reject();

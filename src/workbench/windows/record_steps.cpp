@@ -7,6 +7,9 @@
 #include "tables/windows/main_table_editor.h"
 #include "tables/windows/radionuclide_editor.h"
 #include "ui/message_box.h"
+#include "ui/modal_runner.h"
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,6 +31,16 @@ void deleteEmptyPair(Workspace& workspace, const tables::FormOwner& owner, DoseK
     } else if (*deleted) {
         ui::SayOk(**deleted);
     }
+}
+
+/// Tells that a step found no record and made none: over the window, or with it hidden.
+void tellNoRecord(const RecordStepTexts& texts, const QStringList& message)
+{
+    std::optional<ui::HiddenWhileStepRuns> hidden;
+    if (texts.hidesToTellOfNoRecord) {
+        hidden.emplace();
+    }
+    ui::SayOk(message);
 }
 
 }  // namespace
@@ -57,6 +70,7 @@ RecordStepTexts regionStepTexts(const QString& year)
         {heading, QString(), noMeasured},
         {noRadionuclide, QString(), question},
         {heading, QString(), noRadionuclide},
+        true,
     };
 }
 
@@ -74,9 +88,10 @@ void enterCalculatedDoses(Workspace& workspace, const tables::FormOwner& owner, 
         return;
     }
     if (!pair->count) {
-        ui::SayOk(texts.noCalculatedPair);
+        tellNoRecord(texts, texts.noCalculatedPair);
         return;
     }
+    const ui::HiddenWhileStepRuns hidden;
     tables::showMainTableEditor(workspace, owner, DoseKind::Calculated);
     deleteEmptyPair(workspace, owner, DoseKind::Calculated);
 }
@@ -90,7 +105,7 @@ void enterMeasuredDoses(Workspace& workspace, const tables::FormOwner& owner, co
     }
     if (!pair->count) {
         if (!workspace.context.glYearE || !ui::SayYN(texts.measuredQuestion)) {
-            ui::SayOk(texts.noMeasuredPair);
+            tellNoRecord(texts, texts.noMeasuredPair);
             return;
         }
         if (const Result<bool> made = tables::createMissingPair(workspace.bank, owner, DoseKind::Measured); !made) {
@@ -104,6 +119,7 @@ void enterMeasuredDoses(Workspace& workspace, const tables::FormOwner& owner, co
             return;
         }
     }
+    const ui::HiddenWhileStepRuns hidden;
     tables::showMainTableEditor(workspace, owner, DoseKind::Measured);
     deleteEmptyPair(workspace, owner, DoseKind::Measured);
 }
@@ -117,7 +133,7 @@ void enterRadionuclideTable(Workspace& workspace, const tables::FormOwner& owner
     }
     if (!*record) {
         if (!workspace.context.glYearE || !ui::SayYN(texts.radionuclideQuestion)) {
-            ui::SayOk(texts.noRadionuclideRecord);
+            tellNoRecord(texts, texts.noRadionuclideRecord);
             return;
         }
         if (const Result<> made = tables::createRadionuclideRecord(workspace.bank, owner); !made) {
@@ -125,6 +141,7 @@ void enterRadionuclideTable(Workspace& workspace, const tables::FormOwner& owner
             return;
         }
     }
+    const ui::HiddenWhileStepRuns hidden;
     tables::showRadionuclideEditor(workspace, owner);
     if (!workspace.context.glYearE) {
         return;
@@ -135,6 +152,16 @@ void enterRadionuclideTable(Workspace& workspace, const tables::FormOwner& owner
     } else if (*deleted) {
         ui::SayOk(**deleted);
     }
+}
+
+/// Tells that a step found no record and made none: over the window, or with it hidden.
+void tellNoRecord(const RecordStepTexts& texts, const QStringList& message)
+{
+    std::optional<ui::HiddenWhileStepRuns> hidden;
+    if (texts.hidesToTellOfNoRecord) {
+        hidden.emplace();
+    }
+    ui::SayOk(message);
 }
 
 }  // namespace voskel::workbench

@@ -22,6 +22,8 @@ struct RecordStepTexts
     QStringList noMeasuredPair;  ///< no measured count record, and none made
     QStringList radionuclideQuestion;  ///< editable year, no radionuclide record: make it?
     QStringList noRadionuclideRecord;  ///< no radionuclide record, and none made
+    /// The hub tells of a missing record with itself hidden, the workbench over itself.
+    bool hidesToTellOfNoRecord = false;
 };
 
 /// The workbench's texts for an organisation.
@@ -29,6 +31,9 @@ struct RecordStepTexts
 
 /// The hub's texts for the region in a year.
 [[nodiscard]] RecordStepTexts regionStepTexts(const QString& year);
+
+// Each step hides the window in front from the editor's start until the message of
+// an empty record deleted after it has been answered.
 
 /// Calculated doses: in an editable year the missing records of the pair are made
 /// without a question; the main-table editor runs; an editable pair left without
