@@ -492,6 +492,15 @@ QByteArray Table::State::wholeMemoFile() const
 
 namespace {
 
+/// The memo blocks appended by the transaction, and the first free block.
+FileChange memoChange(const MemoFile& memo)
+{
+    const quint32 nextFree = memo.nextFree + static_cast<quint32>(memo.appended.size() / memo.blockSize);
+    return FileChange {memo.path, false,
+        {Piece {0, bigEndianBytes(nextFree)}, Piece {qint64(memo.nextFree) * memo.blockSize, memo.appended}},
+        std::nullopt};
+}
+
 /// The records that a commit in place writes, ascending: the changed ones and
 /// those that show another record of the file than their own.
 std::vector<Rec> recordsToWrite(const Table::State& state)
@@ -562,7 +571,7 @@ Result<> Table::State::writeWholeFileTo(const QString& target) const
                 return wrote;
             }
             offset += piece.size();
-            piece.clear();
+            piece.resize(0);
         }
     }
     piece.append(fileEnd);
@@ -580,7 +589,7 @@ std::vector<FileChange> Table::State::plannedChangesBeside(const QString& newPat
     table.replacedByNewFile = true;
     changes.push_back(std::move(table));
     if (memo && !memo->appended.isEmpty()) {
-        changes.push_back(plannedChanges().back());
+        changes.push_back(memoChange(*memo));
     }
     return changes;
 }
@@ -616,10 +625,7 @@ std::vector<FileChange> Table::State::plannedChanges() const
     }
     changes.push_back(std::move(table));
     if (memo && !memo->appended.isEmpty()) {
-        const quint32 nextFree = memo->nextFree + static_cast<quint32>(memo->appended.size() / memo->blockSize);
-        changes.push_back(FileChange {memo->path, false,
-            {Piece {0, bigEndianBytes(nextFree)}, Piece {qint64(memo->nextFree) * memo->blockSize, memo->appended}},
-            std::nullopt});
+        changes.push_back(memoChange(*memo));
     }
     return changes;
 }
