@@ -288,6 +288,47 @@ TEST(DbfJournal, ARewriteOfALargeTableSavesNoneOfItsRecordsAndLeavesNothingBesid
     }
 }
 
+TEST(DbfJournal, AMemoTableWrittenBesideKeepsItsMemosAllOrNone)
+{
+    voskel::test::TempFolder folder;
+    const auto made = python(uR"(
+import dbf, sys, os
+os.chdir(sys.argv[1])
+t = dbf.Table('notes.dbf', 'cod C(12); name C(250); note M', dbf_type='vfp', codepage='cp1251')
+t.open(dbf.READ_WRITE)
+for i in range(2500):
+    t.append(('77m%06dp1' % i, 'Имя %d' % i, 'Примечание %d' % i if i % 500 == 0 else ''))
+t.close()
+)"_s,
+        {folder.path()});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const Files before = snapshot(folder.path());
+    // Records 1 to 2,499 move one place forward: too much to write in place.
+    const auto change = [](Table& notes) {
+        notes.setDeleted(0, true);
+        take(notes.setText(2, 2, u"Новое примечание"_s));
+        take(notes.pack());
+    };
+    bool committed = false;
+    for (int failAt = 1; !committed; ++failAt) {
+        ASSERT_LT(failAt, 40) << "the change was never made";
+        auto database = take(Database::open(folder.path()));
+        ASSERT_EQ(snapshot(folder.path()), before);
+        const FaultInjection fullDisk(failAt, FaultInjection::Mode::FailFromThenOn);
+        Transaction transaction(*database);
+        change(*take(database->table(u"notes"_s)));
+        committed = transaction.commit().has_value();
+    }
+    auto database = take(Database::open(folder.path()));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList {u"notes.dbf"_s, u"notes.fpt"_s}));
+    const Table& notes = *take(database->table(u"notes"_s));
+    ASSERT_EQ(notes.recordCount(), 2499u);
+    EXPECT_EQ(notes.text(0, 0), u"77m000001p1"_s);
+    EXPECT_EQ(notes.text(1, 2), u"Новое примечание"_s);
+    EXPECT_EQ(notes.text(499, 2), u"Примечание 500"_s);
+    EXPECT_EQ(notes.text(2498, 1), u"Имя 2499"_s);
+}
+
 TEST(DbfScratch, ScratchTablesAreWrittenWithoutAJournal)
 {
     voskel::test::TempFolder folder;
