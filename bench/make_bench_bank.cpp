@@ -12,6 +12,7 @@
 #include "exchange/transfer_writers.h"
 #include "platform/dbf/database.h"
 #include "platform/program_folder.h"
+#include "rewrite_bank.h"
 #include "shell/context.h"
 #include "shell/service_tables.h"
 #include "shell/settings.h"
@@ -279,6 +280,7 @@ int main(int argc, char** argv)
     std::puts("Making the benchmark's banks");
     makeBank(oneYearBank(output), freshData, workingYear);
     makeBank(fifteenYearBank(output), freshData, firstYear);
+    makeRewriteBank(output);
     writeOneOrganisationFile(output);
     return 0;
 }

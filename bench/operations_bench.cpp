@@ -15,6 +15,7 @@
 #include "region/consolidation.h"
 #include "register/organisation_list.h"
 #include "register/register_reports.h"
+#include "rewrite_bench.h"
 #include "shell/backup.h"
 #include "shell/context.h"
 #include "shell/correction.h"
@@ -279,6 +280,9 @@ void printRatios(const std::map<std::string, double>& seconds)
                 "shapelib: the year's sums", 1.0},
             {"start-up check, pack and re-index", "start-up check, pack and re-index", "plain read of all tables", 2.0},
             {"correction with nothing to drop", "correction with nothing to drop", "plain read of all tables", 2.0},
+            {"correction that drops repeats", "correction that drops repeats", "data folder copied and synced", 2.0},
+            {"start-up pack of deleted records", "start-up pack of deleted records", "data folder copied and synced",
+                2.0},
             {"opening the list", "opening the list", "shapelib: the year's sums", 1.0},
             {"a search in the list", "a search in the list", "shapelib: the year's sums", 1.0},
             {"storing one cell", "storing one cell", "storing one cell, one year", 1.5},
@@ -347,6 +351,7 @@ int main(int argc, char** argv)
     }
 
     registerAll();
+    registerRewriteBenchmarks(banks, work, peakHeap);
     KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter.seconds);

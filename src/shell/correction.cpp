@@ -179,40 +179,6 @@ Result<KeptRecords> keptRecords(dbf::Table& table, const Pass& pass, const Organ
     return kept;
 }
 
-/// Makes `table` hold exactly `records`, in that order. The table keeps its
-/// kind and its memo file, to which the records' memo fields still point.
-Result<> rewrite(dbf::Table& table, const std::vector<dbf::Rec>& records)
-{
-    const dbf::Layout layout = table.layout();
-    std::vector<QByteArray> rows;
-    rows.reserve(records.size());
-    for (const dbf::Rec record : records) {
-        QByteArray row;
-        for (int field = 0; field < int(layout.size()); ++field) {
-            row += table.raw(record, field);
-        }
-        rows.push_back(std::move(row));
-    }
-    if (auto emptied = table.zap(); !emptied) {
-        return emptied;
-    }
-    for (const QByteArray& row : rows) {
-        auto record = table.append();
-        if (!record) {
-            return failure(record);
-        }
-        qsizetype offset = 0;
-        for (int field = 0; field < int(layout.size()); ++field) {
-            const int length = layout[std::size_t(field)].length;
-            if (auto copied = table.setRaw(*record, field, row.mid(offset, length)); !copied) {
-                return copied;
-            }
-            offset += length;
-        }
-    }
-    return ok();
-}
-
 /// The start-up key of a pass's table.
 QList<QByteArray> startupKey(const Pass& pass)
 {
@@ -273,9 +239,8 @@ Result<CorrectionOutcome> correctBank(dbf::Database& bank)
             if (kept->records.size() == (*table)->recordCount()) {
                 continue;
             }
-            if (auto rewritten = rewrite(**table, kept->records); !rewritten) {
-                return failure(rewritten);
-            }
+            // The table keeps its kind and its memo file, to which the records' memo fields still point.
+            (*table)->keepOnly(kept->records);
             outcome.rewrittenTables.push_back(pass.table);
         }
         if (auto committed = change.commit(); !committed) {

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 
 namespace voskel::dbf::test {
 namespace {
@@ -326,6 +327,111 @@ print(len(t), len(t.deleted), ','.join(r['NAME'] for r in t))
         EXPECT_FALSE(everyWriteFails.fired());
     }
     EXPECT_EQ(snapshot(folder.path()), before);
+}
+
+/// Records moved by a transaction, with changes before and after the move.
+struct Moves
+{
+    const char* name;
+    std::function<void(Table&)> change;
+    QStringList afterwards;  ///< the names, "-" marking a record deleted
+};
+
+/// The names of a table's records, "-" before a deleted one's.
+QStringList namesOf(const Table& table)
+{
+    QStringList names;
+    for (Rec record = 0; record < table.recordCount(); ++record) {
+        names.push_back((table.isDeleted(record) ? u"-"_s : QString()) + table.text(record, 0));
+    }
+    return names;
+}
+
+void rename(Table& table, Rec record, const QString& name)
+{
+    take(table.setText(record, 0, name));
+}
+
+void appendNamed(Table& table, const QString& name)
+{
+    rename(table, take(table.append()), name);
+}
+
+TEST(DbfTable, MovedRecordsReadAsTheyAreWrittenAndADroppedChangeLeavesThemAsBefore)
+{
+    const QStringList before {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s};
+    const Moves cases[] = {
+        {"a changed record packed forward",
+            [](Table& table) {
+                rename(table, 3, u"D"_s);
+                table.setDeleted(1, true);
+                take(table.pack());
+            },
+            {u"a"_s, u"c"_s, u"D"_s, u"e"_s, u"f"_s}},
+        {"appended after a pack and packed again",
+            [](Table& table) {
+                table.setDeleted(0, true);
+                take(table.pack());
+                appendNamed(table, u"g"_s);
+                rename(table, 1, u"C"_s);
+                table.setDeleted(3, true);
+                take(table.pack());
+            },
+            {u"b"_s, u"C"_s, u"d"_s, u"f"_s, u"g"_s}},
+        {"kept backwards, a changed one among them, then appended",
+            [](Table& table) {
+                rename(table, 4, u"E"_s);
+                table.keepOnly({5, 4, 2, 0});
+                appendNamed(table, u"g"_s);
+                table.setDeleted(0, true);
+            },
+            {u"-f"_s, u"E"_s, u"c"_s, u"a"_s, u"g"_s}},
+        {"kept, then packed",
+            [](Table& table) {
+                appendNamed(table, u"g"_s);
+                table.keepOnly({6, 3, 1, 2});
+                table.setDeleted(1, true);
+                take(table.pack());
+            },
+            {u"g"_s, u"b"_s, u"c"_s}},
+        {"emptied and filled again, then packed",
+            [](Table& table) {
+                take(table.zap());
+                for (const QString& name : {u"x"_s, u"y"_s, u"z"_s}) {
+                    appendNamed(table, name);
+                }
+                table.setDeleted(0, true);
+                take(table.pack());
+            },
+            {u"y"_s, u"z"_s}},
+    };
+    for (const Moves& moves : cases) {
+        SCOPED_TRACE(moves.name);
+        voskel::test::TempFolder folder;
+        auto database = take(Database::open(folder.path()));
+        Table* table = makeTable(*database, u"moved"_s, {{"NAME", FieldType::Character, 10, 0}});
+        {
+            Transaction change(*database);
+            for (const QString& name : before) {
+                appendNamed(*table, name);
+            }
+            take(change.commit());
+        }
+        {
+            Transaction dropped(*database);
+            moves.change(*table);
+            EXPECT_EQ(namesOf(*table), moves.afterwards);
+        }
+        EXPECT_EQ(namesOf(*table), before);
+        {
+            Transaction change(*database);
+            moves.change(*table);
+            take(change.commit());
+        }
+        EXPECT_EQ(namesOf(*table), moves.afterwards);
+        database->closeAll();
+        EXPECT_EQ(namesOf(*take(database->table(u"moved"_s))), moves.afterwards);
+    }
 }
 
 }  // namespace

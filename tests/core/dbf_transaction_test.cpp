@@ -5,6 +5,7 @@
 #include "platform/dbf/append_records.h"
 #include "platform/dbf/disk.h"
 
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,12 @@ using Files = std::map<QString, QByteArray>;
 
 const Layout formLayout
     = {{"YEAR", FieldType::Character, 4, 0}, {"COD", FieldType::Character, 12, 0}, {"PP", FieldType::Numeric, 8, 0}};
+
+/// Records of 275 bytes: a few thousand make a table that a commit writes anew
+/// beside itself once its records move.
+const Layout wideLayout = {{"YEAR", FieldType::Character, 4, 0}, {"COD", FieldType::Character, 12, 0},
+    {"PP", FieldType::Numeric, 8, 0}, {"NAME", FieldType::Character, 250, 0}};
+constexpr Rec wideRecords = 4000;
 
 void fillForm(Table& table, Rec records)
 {
@@ -34,6 +41,8 @@ void makeBank(const QString& folder)
     Transaction change(*database);
     fillForm(*take(database->create(u"Dos3_1"_s, formLayout)), 40);
     fillForm(*take(database->create(u"ALL_ORG2"_s, formLayout)), 3);
+    fillForm(*take(database->create(u"Dos3_2"_s, wideLayout)), wideRecords);
+    fillForm(*take(database->create(u"Pat_2"_s, wideLayout)), wideRecords);
     take(change.commit());
     const auto made = python(uR"(
 import dbf, sys, os
@@ -47,10 +56,29 @@ t.close()
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 }
 
+/// Every second record of a table, from the last one back.
+std::vector<Rec> everySecondBackwards(const Table& table)
+{
+    std::vector<Rec> records;
+    for (Rec record = table.recordCount(); record >= 2; record -= 2) {
+        records.push_back(record - 1);
+    }
+    return records;
+}
+
 /// One change touching every kind of file: records changed, deleted, packed
-/// and appended, a memo written, a table made, a table replaced by a wider one.
+/// and appended, a memo written, a table made, a table replaced by a wider
+/// one, and two large tables whose records move, written anew beside.
 void changeBank(Database& database)
 {
+    Table* doses = take(database.table(u"Dos3_2"_s));
+    take(doses->setNumber(0, 2, Decimal::whole(-1)));
+    doses->setDeleted(1, true);
+    take(doses->pack());
+    fillForm(*doses, 1);
+    Table* patients = take(database.table(u"Pat_2"_s));
+    patients->keepOnly(everySecondBackwards(*patients));
+
     Table* form = take(database.table(u"dos3_1"_s));
     take(form->setNumber(3, 2, Decimal::whole(-3)));
     take(form->setNumber(30, 2, Decimal::whole(3000)));
@@ -122,8 +150,19 @@ TEST_F(DbfTransaction, FailingAnyWriteLeavesEveryTableAsBefore)
                 committed = true;
                 continue;
             }
+            if (result) {
+                // Past the commit point, the tables that new ones replaced are
+                // deleted; one left is deleted at the next open.
+                EXPECT_FALSE(QFile::exists(work.path() + u"/changes.jnl"_s));
+                database.reset();
+                database = take(Database::open(work.path()));
+                EXPECT_EQ(snapshot(work.path()), after);
+                continue;
+            }
             ASSERT_FALSE(result) << "a failed write was reported as success";
             EXPECT_EQ(take(database->table(u"Dos3_1"_s))->recordCount(), 40u);
+            EXPECT_EQ(take(database->table(u"Dos3_2"_s))->recordCount(), wideRecords);
+            EXPECT_EQ(take(database->table(u"Pat_2"_s))->number(0, 2), Decimal::whole(0));
             EXPECT_EQ(take(database->table(u"notes"_s))->text(0, 1), u"Первое примечание"_s);
             database.reset();
             database = take(Database::open(work.path()));
@@ -193,6 +232,101 @@ TEST(DbfJournal, HoldsOnlyWhatTheChangeOverwritesAndIsRolledBackAtOpen)
     auto database = take(Database::open(folder.path()));
     EXPECT_EQ(snapshot(folder.path()), before);
     EXPECT_EQ(take(database->table(u"big"_s))->number(4321, 2), Decimal::whole(4321));
+}
+
+/// A change that moves the records of a large table, and what it leaves.
+struct Rewrite
+{
+    const char* name;
+    std::function<void(Table&)> change;
+    Rec records;
+    Rec firstShows;  ///< which record of the file the first one afterwards is
+    Rec secondShows;
+};
+
+const Rewrite rewrites[] = {
+    {"a pack", [](Table& table) { table.setDeleted(0, true), (void)table.pack(); }, wideRecords - 1, 1, 2},
+    {"kept records in another order", [](Table& table) { table.keepOnly(everySecondBackwards(table)); },
+        wideRecords / 2, wideRecords - 1, wideRecords - 3},
+};
+
+TEST(DbfJournal, ARewriteOfALargeTableSavesNoneOfItsRecordsAndLeavesNothingBeside)
+{
+    for (const Rewrite& rewrite : rewrites) {
+        SCOPED_TRACE(rewrite.name);
+        voskel::test::TempFolder folder;
+        {
+            auto database = take(Database::open(folder.path()));
+            Transaction change(*database);
+            fillForm(*take(database->create(u"big"_s, wideLayout)), wideRecords);
+            take(change.commit());
+        }
+        const Files before = snapshot(folder.path());
+        const QString journal = folder.path() + u"/changes.jnl"_s;
+        // The disk is full from the N-th operation on, for every N until the change is made.
+        qint64 largestJournal = 0;
+        bool committed = false;
+        for (int failAt = 1; !committed; ++failAt) {
+            ASSERT_LT(failAt, 40) << "the change was never made";
+            auto database = take(Database::open(folder.path()));
+            ASSERT_EQ(snapshot(folder.path()), before);
+            const FaultInjection fullDisk(failAt, FaultInjection::Mode::FailFromThenOn);
+            Transaction change(*database);
+            rewrite.change(*take(database->table(u"big"_s)));
+            committed = change.commit().has_value();
+            largestJournal = std::max(largestJournal, QFileInfo(journal).size());
+        }
+        EXPECT_LT(largestJournal, 1000);
+
+        auto database = take(Database::open(folder.path()));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {u"big.dbf"_s});
+        const Table& big = *take(database->table(u"big"_s));
+        ASSERT_EQ(big.recordCount(), rewrite.records);
+        EXPECT_EQ(big.number(0, 2), Decimal::whole(rewrite.firstShows));
+        EXPECT_EQ(big.number(1, 2), Decimal::whole(rewrite.secondShows));
+        EXPECT_EQ(QFileInfo(big.path()).size(), 32 * 5 + 1 + qint64(rewrite.records) * 275 + 1);
+    }
+}
+
+TEST(DbfJournal, AMemoTableWrittenBesideKeepsItsMemosAllOrNone)
+{
+    voskel::test::TempFolder folder;
+    const auto made = python(uR"(
+import dbf, sys, os
+os.chdir(sys.argv[1])
+t = dbf.Table('notes.dbf', 'cod C(12); name C(250); note M', dbf_type='vfp', codepage='cp1251')
+t.open(dbf.READ_WRITE)
+for i in range(2500):
+    t.append(('77m%06dp1' % i, 'Имя %d' % i, 'Примечание %d' % i if i % 500 == 0 else ''))
+t.close()
+)"_s,
+        {folder.path()});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const Files before = snapshot(folder.path());
+    // Records 1 to 2,499 move one place forward: too much to write in place.
+    const auto change = [](Table& notes) {
+        notes.setDeleted(0, true);
+        take(notes.setText(2, 2, u"Новое примечание"_s));
+        take(notes.pack());
+    };
+    bool committed = false;
+    for (int failAt = 1; !committed; ++failAt) {
+        ASSERT_LT(failAt, 40) << "the change was never made";
+        auto database = take(Database::open(folder.path()));
+        ASSERT_EQ(snapshot(folder.path()), before);
+        const FaultInjection fullDisk(failAt, FaultInjection::Mode::FailFromThenOn);
+        Transaction transaction(*database);
+        change(*take(database->table(u"notes"_s)));
+        committed = transaction.commit().has_value();
+    }
+    auto database = take(Database::open(folder.path()));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList {u"notes.dbf"_s, u"notes.fpt"_s}));
+    const Table& notes = *take(database->table(u"notes"_s));
+    ASSERT_EQ(notes.recordCount(), 2499u);
+    EXPECT_EQ(notes.text(0, 0), u"77m000001p1"_s);
+    EXPECT_EQ(notes.text(1, 2), u"Новое примечание"_s);
+    EXPECT_EQ(notes.text(499, 2), u"Примечание 500"_s);
+    EXPECT_EQ(notes.text(2498, 1), u"Имя 2499"_s);
 }
 
 TEST(DbfScratch, ScratchTablesAreWrittenWithoutAJournal)

@@ -71,13 +71,32 @@ struct Installation
     shell::Settings settings {folder.settingsFile()};
     Workspace workspace {*bank, context, folder, settings};
 
+    using Values = std::vector<std::pair<QByteArray, QString>>;
+
     /// Appends a record, its fields by name: numbers into numeric fields, "T"
     /// and "F" into logical ones, texts into the others.
-    void put(const QString& table, const std::vector<std::pair<QByteArray, QString>>& values, bool deleted = false)
+    void put(const QString& table, const Values& values, bool deleted = false)
     {
         dbf::Table& records = *take(bank->table(table));
         dbf::Transaction change(*bank);
-        const dbf::Rec record = take(records.append());
+        fill(records, take(records.append()), values);
+        records.setDeleted(records.recordCount() - 1, deleted);
+        take(change.commit());
+    }
+
+    /// Appends `count` records in one change, the values of the i-th given by `values(i)`.
+    void putMany(const QString& table, int count, const std::function<Values(int)>& values)
+    {
+        dbf::Table& records = *take(bank->table(table));
+        dbf::Transaction change(*bank);
+        for (int i = 0; i < count; ++i) {
+            fill(records, take(records.append()), values(i));
+        }
+        take(change.commit());
+    }
+
+    static void fill(dbf::Table& records, dbf::Rec record, const Values& values)
+    {
         for (const auto& [name, value] : values) {
             const int field = take(records.requireField(name));
             switch (records.layout()[std::size_t(field)].type) {
@@ -91,8 +110,6 @@ struct Installation
                 take(records.setText(record, field, value));
             }
         }
-        records.setDeleted(record, deleted);
-        take(change.commit());
     }
 
     /// An organisation-year in the register and the general data.
@@ -276,6 +293,36 @@ const Case cases[] = {
         },
         [](Installation& installation) {
             return shell::runCorrection(*installation.bank, installation.folder).has_value();
+        }},
+    // Tables large enough to be written anew beside themselves: 600 count or
+    // dose records of about 2 KB, which the change moves.
+    {"correction of a large table",
+        [](Installation& installation) {
+            const Installation::Values repeated {{"year", year}, {"cod", u"77003"_s}, {"typ", u"1"_s}};
+            installation.put(u"Dos3_1r"_s, repeated);
+            installation.put(u"Dos3_1r"_s, repeated);
+            installation.putMany(u"Dos3_1r"_s, 600, [](int i) {
+                return Installation::Values {
+                    {"year", QString::number(2022 + i)}, {"cod", u"77003"_s}, {"typ", u"1"_s}, {"pp0111", u"3"_s}};
+            });
+            installation.enter(clinic, u"Поликлиника"_s);
+        },
+        [](Installation& installation) {
+            return shell::runCorrection(*installation.bank, installation.folder).has_value();
+        }},
+    {"pack of a large table",
+        [](Installation& installation) {
+            installation.put(u"Dos3_2"_s, {{"year", year}, {"cod", hospital}, {"typ", u"1"_s}}, true);
+            installation.putMany(u"Dos3_2"_s, 600, [](int i) {
+                return Installation::Values {
+                    {"year", year}, {"cod", u"77001mp%1"_s.arg(i, 5, 10, QChar(u'0'))}, {"typ", u"1"_s}};
+            });
+            // A small table packed in place in the same change.
+            installation.put(u"Pat_2"_s, {{"year", year}, {"cod", clinic}}, true);
+            installation.put(u"Pat_2"_s, {{"year", year}, {"cod", hospital}});
+        },
+        [](Installation& installation) {
+            return !shell::checkIntegrity(*installation.bank).failed && shell::reindexBank(*installation.bank);
         }},
     {"change of registration",
         [](Installation& installation) {

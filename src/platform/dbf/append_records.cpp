@@ -163,6 +163,9 @@ void dropAppended(Table& target, Rec first, qsizetype memoSize)
         state.changed.erase(record);
     }
     state.count = first;
+    if (state.moved) {
+        state.moved->resize(first);
+    }
     if (state.memo) {
         state.memo->appended.truncate(memoSize);
     }

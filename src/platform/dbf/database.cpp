@@ -1,5 +1,6 @@
 #include "platform/dbf/database.h"
 
+#include "platform/dbf/disk.h"
 #include "platform/dbf/table_state.h"
 
 #include <QDir>
@@ -48,6 +49,9 @@ Result<std::unique_ptr<Database::State>> openFolder(const QString& folder, bool 
         state->journalPath = QDir(absolute).filePath(QString::fromLatin1(journalName));
         if (auto rolledBack = rollBack(state->journalPath); !rolledBack) {
             return tl::unexpected(rolledBack.error());
+        }
+        if (auto removed = removeLeftFiles(state->journalPath); !removed) {
+            return tl::unexpected(removed.error());
         }
     }
     return state;
@@ -266,6 +270,15 @@ Result<> Transaction::commit()
     }
     std::vector<FileChange> changes;
     std::vector<Table*> written;
+    /// Tables written whole into new files beside them, which take their places.
+    std::vector<QString> newFiles;
+    const auto dropNewFiles = [&] {
+        for (const QString& path : newFiles) {
+            if (QFile::exists(path)) {
+                (void)disk::remove(path);
+            }
+        }
+    };
     for (const auto& [target, replacement] : database.replacements) {
         for (FileChange& change : replacementChanges(TableAccess::of(*target), TableAccess::of(*replacement))) {
             changes.push_back(std::move(change));
@@ -273,13 +286,28 @@ Result<> Transaction::commit()
         written.push_back(target);
     }
     for (const auto& [key, table] : database.tables) {
-        if (isReplacing(database.replacements, table.get()) || !TableAccess::of(*table).hasChanges()) {
+        const Table::State& state = TableAccess::of(*table);
+        if (isReplacing(database.replacements, table.get()) || !state.hasChanges()) {
             continue;
         }
-        for (FileChange& change : TableAccess::of(*table).plannedChanges()) {
+        written.push_back(table.get());
+        if (database.journalPath.isEmpty() || !state.rewritesBeside()) {
+            for (FileChange& change : state.plannedChanges()) {
+                changes.push_back(std::move(change));
+            }
+            continue;
+        }
+        // Nothing refers to the new file until the journal names it: a kill
+        // leaves it for the next start to delete.
+        const QString newPath = state.path + QLatin1StringView(newFileSuffix);
+        newFiles.push_back(newPath);
+        if (auto wrote = state.writeWholeFileTo(newPath); !wrote) {
+            dropNewFiles();
+            return wrote;
+        }
+        for (FileChange& change : state.plannedChangesBeside(newPath)) {
             changes.push_back(std::move(change));
         }
-        written.push_back(table.get());
     }
     if (changes.empty()) {
         done_ = true;
@@ -303,6 +331,10 @@ Result<> Transaction::commit()
         TableAccess::of(*table).release();
     }
     Result<> applied = applyChanges(changes, database.journalPath);
+    if (!applied && !QFile::exists(database.journalPath)) {
+        // The journal was never written: the new files are of no use.
+        dropNewFiles();
+    }
     if (!applied) {
         // The files are as before, or wait for the journal; the destructor
         // drops the changes and reads them again.

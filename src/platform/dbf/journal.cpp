@@ -13,6 +13,8 @@ namespace voskel::dbf {
 namespace {
 
 constexpr quint32 journalMagic = 0x564A4E31;  // "VJN1"
+/// A journal that also names files replaced by new files written beside them.
+constexpr quint32 journalWithNewFilesMagic = 0x564A4E32;  // "VJN2"
 
 /// What one file held before the change: its size (-1 when it did not exist)
 /// and the bytes that the change overwrites or cuts off.
@@ -21,6 +23,20 @@ struct FileImage
     QString name;
     qint64 size = -1;
     std::vector<Piece> saved;
+};
+
+/// A file that a new file beside it replaces: its name and whether it existed.
+struct ReplacedFile
+{
+    QString name;
+    bool existed = true;
+};
+
+/// What a journal holds.
+struct Journal
+{
+    std::vector<FileImage> images;
+    std::vector<ReplacedFile> replaced;
 };
 
 QString native(const QString& path)
@@ -90,16 +106,23 @@ Result<FileImage> imageBefore(const FileChange& change)
     return image;
 }
 
-QByteArray serialized(const std::vector<FileImage>& images)
+QByteArray serialized(const Journal& journal)
 {
     QByteArray body;
     QDataStream out(&body, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    out << journalMagic << quint32(images.size());
-    for (const FileImage& image : images) {
+    const bool withNewFiles = !journal.replaced.empty();
+    out << (withNewFiles ? journalWithNewFilesMagic : journalMagic) << quint32(journal.images.size());
+    for (const FileImage& image : journal.images) {
         out << image.name << image.size << quint32(image.saved.size());
         for (const Piece& piece : image.saved) {
             out << piece.offset << piece.bytes;
+        }
+    }
+    if (withNewFiles) {
+        out << quint32(journal.replaced.size());
+        for (const ReplacedFile& file : journal.replaced) {
+            out << file.name << file.existed;
         }
     }
     QDataStream tail(&body, QIODevice::Append);
@@ -107,8 +130,8 @@ QByteArray serialized(const std::vector<FileImage>& images)
     return body;
 }
 
-/// The images of a journal; nothing when it was not completely written.
-std::optional<std::vector<FileImage>> parsed(const QByteArray& journal)
+/// What a journal holds; nothing when it was not completely written.
+std::optional<Journal> parsed(const QByteArray& journal)
 {
     if (journal.size() < 16) {
         return std::nullopt;
@@ -125,11 +148,12 @@ std::optional<std::vector<FileImage>> parsed(const QByteArray& journal)
     quint32 magic = 0;
     quint32 count = 0;
     in >> magic >> count;
-    if (magic != journalMagic) {
+    if (magic != journalMagic && magic != journalWithNewFilesMagic) {
         return std::nullopt;
     }
-    std::vector<FileImage> images(count);
-    for (FileImage& image : images) {
+    Journal parts;
+    parts.images.resize(count);
+    for (FileImage& image : parts.images) {
         quint32 pieces = 0;
         in >> image.name >> image.size >> pieces;
         image.saved.resize(pieces);
@@ -137,10 +161,18 @@ std::optional<std::vector<FileImage>> parsed(const QByteArray& journal)
             in >> piece.offset >> piece.bytes;
         }
     }
+    if (magic == journalWithNewFilesMagic) {
+        quint32 replaced = 0;
+        in >> replaced;
+        parts.replaced.resize(replaced);
+        for (ReplacedFile& file : parts.replaced) {
+            in >> file.name >> file.existed;
+        }
+    }
     if (in.status() != QDataStream::Ok) {
         return std::nullopt;
     }
-    return images;
+    return parts;
 }
 
 Result<> writeFile(const QString& path, const std::vector<Piece>& pieces, std::optional<qint64> size)
@@ -179,31 +211,77 @@ Result<> restore(const QString& folder, const FileImage& image)
     return writeFile(path, image.saved, image.size);
 }
 
+QString newFileOf(const QString& path)
+{
+    return path + QLatin1StringView(newFileSuffix);
+}
+
+QString oldFileOf(const QString& path)
+{
+    return path + QLatin1StringView(oldFileSuffix);
+}
+
+/// Puts the new file beside `path` in its place, keeping the old one beside it.
+Result<> putNewFile(const QString& path)
+{
+    if (QFile::exists(path)) {
+        if (auto kept = disk::rename(path, oldFileOf(path)); !kept) {
+            return kept;
+        }
+    }
+    return disk::rename(newFileOf(path), path);
+}
+
+/// Puts the old file back in its place, wherever the change stopped, and
+/// deletes the new one.
+Result<> restore(const QString& folder, const ReplacedFile& file)
+{
+    const QString path = QDir(folder).filePath(file.name);
+    const QString old = oldFileOf(path);
+    Result<> restored = ok();
+    if (QFile::exists(old)) {
+        restored = disk::rename(old, path);
+    } else if (!file.existed && QFile::exists(path)) {
+        restored = disk::remove(path);
+    }
+    if (restored && QFile::exists(newFileOf(path))) {
+        restored = disk::remove(newFileOf(path));
+    }
+    return restored;
+}
+
 }  // namespace
 
 Result<> applyChanges(const std::vector<FileChange>& changes, const QString& journalPath)
 {
-    const bool listChanges = std::any_of(changes.begin(), changes.end(),
-        [](const FileChange& change) { return change.remove || !QFile::exists(change.path); });
+    const bool listChanges = std::any_of(changes.begin(), changes.end(), [](const FileChange& change) {
+        return change.remove || change.replacedByNewFile || !QFile::exists(change.path);
+    });
     const QString folder = changes.empty() ? QString() : QFileInfo(changes.front().path).absolutePath();
     if (journalPath.isEmpty()) {
         for (const FileChange& change : changes) {
-            if (auto applied = apply(change); !applied) {
+            if (auto applied
+                = change.replacedByNewFile ? disk::rename(newFileOf(change.path), change.path) : apply(change);
+                !applied) {
                 return applied;
             }
         }
         return ok();
     }
 
-    std::vector<FileImage> images;
+    Journal parts;
     for (const FileChange& change : changes) {
+        if (change.replacedByNewFile) {
+            parts.replaced.push_back({QFileInfo(change.path).fileName(), QFile::exists(change.path)});
+            continue;
+        }
         auto image = imageBefore(change);
         if (!image) {
             return tl::unexpected(image.error());
         }
-        images.push_back(std::move(*image));
+        parts.images.push_back(std::move(*image));
     }
-    const QByteArray journal = serialized(images);
+    const QByteArray journal = serialized(parts);
     auto journaled = writeFile(journalPath, {Piece {0, journal}}, journal.size());
     if (journaled) {
         journaled = disk::flushFolder(QFileInfo(journalPath).absolutePath());
@@ -217,7 +295,7 @@ Result<> applyChanges(const std::vector<FileChange>& changes, const QString& jou
 
     Result<> written = ok();
     for (const FileChange& change : changes) {
-        written = apply(change);
+        written = change.replacedByNewFile ? putNewFile(change.path) : apply(change);
         if (!written) {
             break;
         }
@@ -229,6 +307,16 @@ Result<> applyChanges(const std::vector<FileChange>& changes, const QString& jou
         written = disk::remove(journalPath);
     }
     if (written) {
+        // The change is made. The old files go once the journal's deletion is
+        // durable; until then a rollback needs them. What stays is deleted
+        // at the next start.
+        if (!parts.replaced.empty() && disk::flushFolder(folder)) {
+            for (const ReplacedFile& file : parts.replaced) {
+                if (const QString old = oldFileOf(QDir(folder).filePath(file.name)); QFile::exists(old)) {
+                    (void)disk::remove(old);
+                }
+            }
+        }
         return ok();
     }
     if (auto undone = rollBack(journalPath); !undone) {
@@ -247,12 +335,17 @@ Result<> rollBack(const QString& journalPath)
     if (!journal.open(QIODevice::ReadOnly)) {
         return fail(u"Не удалось прочитать журнал изменений %1: %2"_s.arg(native(journalPath), journal.errorString()));
     }
-    const auto images = parsed(journal.readAll());
+    const auto parts = parsed(journal.readAll());
     journal.close();
-    if (images) {
+    if (parts) {
         const QString folder = QFileInfo(journalPath).absolutePath();
-        for (const FileImage& image : *images) {
+        for (const FileImage& image : parts->images) {
             if (auto restored = restore(folder, image); !restored) {
+                return restored;
+            }
+        }
+        for (const ReplacedFile& file : parts->replaced) {
+            if (auto restored = restore(folder, file); !restored) {
                 return restored;
             }
         }
@@ -261,6 +354,23 @@ Result<> rollBack(const QString& journalPath)
         }
     }
     return disk::remove(journalPath);
+}
+
+Result<> removeLeftFiles(const QString& journalPath)
+{
+    if (QFile::exists(journalPath)) {
+        return ok();
+    }
+    const QDir folder = QFileInfo(journalPath).absoluteDir();
+    const QStringList left
+        = folder.entryList({u"*"_s + QLatin1StringView(newFileSuffix), u"*"_s + QLatin1StringView(oldFileSuffix)},
+            QDir::Files | QDir::Hidden);
+    for (const QString& name : left) {
+        if (auto removed = disk::remove(folder.filePath(name)); !removed) {
+            return removed;
+        }
+    }
+    return ok();
 }
 
 }  // namespace voskel::dbf

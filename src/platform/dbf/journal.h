@@ -27,7 +27,16 @@ struct FileChange
     std::vector<Piece> writes;
     /// The file's size afterwards, when the change sets it.
     std::optional<qint64> size;
+    /// Instead of writes: a complete, durable file beside `path` (its name
+    /// with `newFileSuffix`) that the change puts in its place. The old file
+    /// stays under its name with `oldFileSuffix` until the change is made.
+    bool replacedByNewFile = false;
 };
+
+/// Files of a change in progress beside the files they replace; a start finds
+/// them only after a kill, and rollBack or removeLeftFiles deletes them.
+inline constexpr auto newFileSuffix = ".jnl-new";
+inline constexpr auto oldFileSuffix = ".jnl-old";
 
 /// Writes the changes, all or none. With a journal path, a failure or a kill
 /// at any point leaves the files as they were once the journal is rolled back,
@@ -39,5 +48,9 @@ struct FileChange
 /// it. A journal that was not completely written is deleted: no file had been
 /// touched yet. Nothing happens when there is no journal.
 [[nodiscard]] Result<> rollBack(const QString& journalPath);
+
+/// Deletes the new and old files that a change killed before or after its
+/// journal left in the journal's folder. Only when no journal is there.
+[[nodiscard]] Result<> removeLeftFiles(const QString& journalPath);
 
 }  // namespace voskel::dbf

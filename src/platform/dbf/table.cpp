@@ -1,4 +1,5 @@
 #include "platform/dbf/code_page.h"
+#include "platform/dbf/disk.h"
 #include "platform/dbf/keyed_order.h"
 #include "platform/dbf/table_state.h"
 
@@ -19,6 +20,11 @@ constexpr int descriptorSize = 32;
 constexpr char headerEnd = 0x0D;
 constexpr char fileEnd = 0x1A;
 constexpr unsigned char markCp1251 = 0xC9;
+/// What a commit may write in place of a table whose records moved, and save
+/// of it in the journal, before it writes the table anew beside it instead.
+constexpr qint64 inPlaceLimit = 1 << 20;
+/// The size of the pieces in which a table is written beside.
+constexpr qint64 writePiece = 1 << 20;
 
 QString native(const QString& path)
 {
@@ -337,7 +343,7 @@ std::unique_ptr<Table> TableAccess::make(std::unique_ptr<Table::State> state)
 
 bool Table::State::hasChanges() const
 {
-    return created || count != committedCount || !changed.empty() || (memo && !memo->appended.isEmpty());
+    return created || count != committedCount || !changed.empty() || moved || (memo && !memo->appended.isEmpty());
 }
 
 const char* Table::State::record(Rec record) const
@@ -347,17 +353,17 @@ const char* Table::State::record(Rec record) const
             return found->second.constData();
         }
     }
-    return reinterpret_cast<const char*>(map) + headerLength + qint64(record) * recordLength;
+    const Rec stored = moved ? (*moved)[record] : record;
+    return reinterpret_cast<const char*>(map) + headerLength + qint64(stored) * recordLength;
 }
 
 char* Table::State::changeableRecord(Rec record)
 {
-    auto [entry, inserted] = changed.try_emplace(record);
-    if (inserted) {
-        entry->second = QByteArray(
-            reinterpret_cast<const char*>(map) + headerLength + qint64(record) * recordLength, recordLength);
+    if (const auto found = changed.find(record); found != changed.end()) {
+        return found->second.data();
     }
-    return entry->second.data();
+    QByteArray bytes(this->record(record), recordLength);
+    return changed.emplace(record, std::move(bytes)).first->second.data();
 }
 
 void Table::State::tellChanged(Rec record) const
@@ -431,7 +437,7 @@ void Table::State::release()
 
 bool Table::State::keepsItsSize() const
 {
-    return !created && count == committedCount && (!memo || memo->appended.isEmpty()) && map != nullptr;
+    return !created && !moved && count == committedCount && (!memo || memo->appended.isEmpty()) && map != nullptr;
 }
 
 void Table::State::settle()
@@ -446,6 +452,7 @@ Result<> Table::State::reload()
 {
     release();
     changed.clear();
+    moved.reset();
     created = false;
     return load(*this);
 }
@@ -483,6 +490,110 @@ QByteArray Table::State::wholeMemoFile() const
     return bytes;
 }
 
+namespace {
+
+/// The memo blocks appended by the transaction, and the first free block.
+FileChange memoChange(const MemoFile& memo)
+{
+    const quint32 nextFree = memo.nextFree + static_cast<quint32>(memo.appended.size() / memo.blockSize);
+    return FileChange {memo.path, false,
+        {Piece {0, bigEndianBytes(nextFree)}, Piece {qint64(memo.nextFree) * memo.blockSize, memo.appended}},
+        std::nullopt};
+}
+
+/// The records that a commit in place writes, ascending: the changed ones and
+/// those that show another record of the file than their own.
+std::vector<Rec> recordsToWrite(const Table::State& state)
+{
+    std::vector<Rec> records;
+    records.reserve(state.changed.size());
+    for (const auto& entry : state.changed) {
+        records.push_back(entry.first);
+    }
+    if (state.moved) {
+        for (Rec record = 0; record < state.moved->size(); ++record) {
+            if ((*state.moved)[record] != record && !state.changed.contains(record)) {
+                records.push_back(record);
+            }
+        }
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+}  // namespace
+
+bool Table::State::rewritesBeside() const
+{
+    if (created || (!moved && count >= committedCount)) {
+        return false;
+    }
+    // What is written in place, and what the journal saves of it and of the records cut off.
+    qint64 inPlace = qint64(std::max(count, committedCount) - count) * recordLength;
+    const auto cost = [&](Rec record) { return record < committedCount ? 2 * qint64(recordLength) : recordLength; };
+    for (const auto& entry : changed) {
+        inPlace += cost(entry.first);
+        if (inPlace > inPlaceLimit) {
+            return true;
+        }
+    }
+    if (moved) {
+        for (Rec record = 0; record < moved->size(); ++record) {
+            if ((*moved)[record] != record && !changed.contains(record)) {
+                inPlace += cost(record);
+                if (inPlace > inPlaceLimit) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+Result<> Table::State::writeWholeFileTo(const QString& target) const
+{
+    QFile out;
+    if (QFile::exists(target)) {
+        if (auto removed = disk::remove(target); !removed) {
+            return removed;
+        }
+    }
+    if (auto opened = disk::openForWriting(out, target); !opened) {
+        return opened;
+    }
+    QByteArray piece = changedHeader();
+    piece.reserve(writePiece + recordLength + 1);
+    qint64 offset = 0;
+    for (Rec r = 0; r < count; ++r) {
+        piece.append(record(r), recordLength);
+        if (piece.size() >= writePiece) {
+            if (auto wrote = disk::write(out, offset, piece); !wrote) {
+                return wrote;
+            }
+            offset += piece.size();
+            piece.resize(0);
+        }
+    }
+    piece.append(fileEnd);
+    if (auto wrote = disk::write(out, offset, piece); !wrote) {
+        return wrote;
+    }
+    return disk::flush(out);
+}
+
+std::vector<FileChange> Table::State::plannedChangesBeside(const QString& newPath) const
+{
+    Q_ASSERT(newPath == path + QLatin1StringView(newFileSuffix));
+    std::vector<FileChange> changes;
+    FileChange table {path, false, {}, std::nullopt};
+    table.replacedByNewFile = true;
+    changes.push_back(std::move(table));
+    if (memo && !memo->appended.isEmpty()) {
+        changes.push_back(memoChange(*memo));
+    }
+    return changes;
+}
+
 std::vector<FileChange> Table::State::plannedChanges() const
 {
     std::vector<FileChange> changes;
@@ -496,17 +607,12 @@ std::vector<FileChange> Table::State::plannedChanges() const
     }
     FileChange table {path, false, {}, std::nullopt};
     table.writes.push_back(Piece {0, changedHeader().left(descriptorSize)});
-    std::vector<Rec> records;
-    records.reserve(changed.size());
-    for (const auto& entry : changed) {
-        records.push_back(entry.first);
-    }
-    std::sort(records.begin(), records.end());
+    const std::vector<Rec> records = recordsToWrite(*this);
     for (std::size_t i = 0; i < records.size();) {
         Piece run {headerLength + qint64(records[i]) * recordLength, {}};
         std::size_t j = i;
         do {
-            run.bytes.append(changed.at(records[j]));
+            run.bytes.append(record(records[j]), recordLength);
             ++j;
         } while (j < records.size() && records[j] == records[j - 1] + 1);
         table.writes.push_back(std::move(run));
@@ -519,10 +625,7 @@ std::vector<FileChange> Table::State::plannedChanges() const
     }
     changes.push_back(std::move(table));
     if (memo && !memo->appended.isEmpty()) {
-        const quint32 nextFree = memo->nextFree + static_cast<quint32>(memo->appended.size() / memo->blockSize);
-        changes.push_back(FileChange {memo->path, false,
-            {Piece {0, bigEndianBytes(nextFree)}, Piece {qint64(memo->nextFree) * memo->blockSize, memo->appended}},
-            std::nullopt});
+        changes.push_back(memoChange(*memo));
     }
     return changes;
 }
@@ -862,6 +965,9 @@ Result<Rec> Table::append()
     }
     const Rec record = state_->count++;
     state_->changed[record] = state_->blankRecord();
+    if (state_->moved) {
+        state_->moved->push_back(State::appendedRecord);
+    }
     state_->tellChanged(record);
     return record;
 }
@@ -882,6 +988,7 @@ Result<> Table::zap()
         return ok();
     }
     state_->changed.clear();
+    state_->moved.reset();
     state_->count = 0;
     state_->tellReset();
     return ok();
@@ -905,27 +1012,65 @@ Result<std::optional<Rec>> Table::findByKey(const QList<QByteArray>& keyFields, 
 Result<> Table::pack()
 {
     State& state = *state_;
-    Rec kept = 0;
-    for (Rec record = 0; record < state.count; ++record) {
-        if (state.record(record)[0] == '*') {
-            continue;
-        }
-        // Records before the first deleted one stay where they are.
-        if (kept != record) {
-            QByteArray moved(state.record(record), state.recordLength);
-            state.changed[kept] = std::move(moved);
-        }
-        ++kept;
+    Rec firstDeleted = 0;
+    while (firstDeleted < state.count && state.record(firstDeleted)[0] != '*') {
+        ++firstDeleted;
     }
-    if (kept == state.count) {
+    if (firstDeleted == state.count) {
         return ok();
     }
-    for (Rec record = kept; record < state.count; ++record) {
-        state.changed.erase(record);
+    // Records before the first deleted one stay where they are.
+    std::vector<Rec> records(state.count - firstDeleted);
+    Rec kept = 0;
+    for (Rec record = firstDeleted; record < state.count; ++record) {
+        if (state.record(record)[0] != '*') {
+            records[kept++] = record;
+        }
     }
-    state.count = kept;
-    state.tellReset();
+    records.resize(kept);
+    state.keepFrom(firstDeleted, records);
     return ok();
+}
+
+void Table::keepOnly(const std::vector<Rec>& records)
+{
+    state_->keepFrom(0, records);
+}
+
+void Table::State::keepFrom(Rec first, const std::vector<Rec>& records)
+{
+    // Record `first + i` takes the place of `records[i]`: changed bytes move
+    // along, the others are read from the file where they stand.
+    const bool wasMoved = moved.has_value();
+    const std::vector<Rec> stored = wasMoved ? std::move(*moved) : std::vector<Rec>();
+    const auto storedOf = [&](Rec record) {
+        if (wasMoved) {
+            return record < stored.size() ? stored[record] : appendedRecord;
+        }
+        return record < committedCount ? record : appendedRecord;
+    };
+    std::vector<Rec> next(first + records.size());
+    for (Rec record = 0; record < first; ++record) {
+        next[record] = storedOf(record);
+    }
+    std::unordered_map<Rec, QByteArray> nextChanged;
+    for (const auto& [record, bytes] : changed) {
+        if (record < first) {
+            nextChanged.emplace(record, bytes);
+        }
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Rec from = records[i];
+        const Rec into = first + Rec(i);
+        next[into] = storedOf(from);
+        if (const auto found = changed.find(from); found != changed.end()) {
+            nextChanged.emplace(into, found->second);
+        }
+    }
+    changed = std::move(nextChanged);
+    moved = std::move(next);
+    count = Rec(moved->size());
+    tellReset();
 }
 
 }  // namespace voskel::dbf

@@ -93,6 +93,9 @@ public:
     [[nodiscard]] Result<> zap();
     /// Removes the records marked deleted; with none marked it writes nothing.
     [[nodiscard]] Result<> pack();
+    /// Makes the table hold exactly these of its records, in this order; the
+    /// others go. Memo fields keep pointing into the table's memo file.
+    void keepOnly(const std::vector<Rec>& records);
 
     /// The first record, not marked deleted, whose key fields hold exactly
     /// `values` (each padded to its field's width). It is found through an

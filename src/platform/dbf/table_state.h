@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace voskel::dbf {
@@ -55,9 +56,13 @@ struct Table::State
     QFile file;
     const uchar* map = nullptr;
     qint64 fileSize = 0;
-    /// Records changed or appended by the transaction in progress. Every
-    /// record from the first one a pack moved or a zap removed is here.
+    /// Records changed or appended by the transaction in progress.
     std::unordered_map<Rec, QByteArray> changed;
+    /// Set once the transaction moved records (a pack, keepOnly): for each
+    /// record, the record of the file that it shows unless it is changed;
+    /// `appendedRecord` for one that exists only in `changed`.
+    std::optional<std::vector<Rec>> moved;
+    static constexpr Rec appendedRecord = ~Rec(0);
     std::unique_ptr<MemoFile> memo;
     std::vector<RecordWatcher*> watchers;
     /// The orders findByKey keeps, by their key fields; they watch the table.
@@ -85,6 +90,9 @@ struct Table::State
     /// After a commit that kept the sizes: the changes are in the file, which
     /// the mapping already shows; only the header is read again.
     void settle();
+    /// Keeps the records before `first` and puts `records`, in that order,
+    /// after them; the others go. Only the record numbers move.
+    void keepFrom(Rec first, const std::vector<Rec>& records);
     /// Drops the changes of the transaction and reads the file again.
     [[nodiscard]] Result<> reload();
     /// Closes the file so that it can be written, cut or deleted.
@@ -94,6 +102,18 @@ struct Table::State
     [[nodiscard]] std::vector<FileChange> plannedChanges() const;
     /// The header as it will be after the transaction: count and date of change.
     [[nodiscard]] QByteArray changedHeader() const;
+    /// Whether the commit writes the table whole into a new file beside it,
+    /// which then takes its place, rather than writing it in place: when the
+    /// transaction moved or dropped records and writing them in place, with
+    /// the journal's copy of what they overwrite, would take more than a
+    /// little memory. Then memory stays flat whatever the table's size.
+    [[nodiscard]] bool rewritesBeside() const;
+    /// Writes the table file as it will be after the transaction into `path`
+    /// in pieces, and makes it durable.
+    [[nodiscard]] Result<> writeWholeFileTo(const QString& path) const;
+    /// The planned changes when the table file is written beside: its place
+    /// taken by `newPath`, and the memo file's writes in place.
+    [[nodiscard]] std::vector<FileChange> plannedChangesBeside(const QString& newPath) const;
     /// The whole table file as it will be after the transaction.
     [[nodiscard]] QByteArray wholeFile() const;
     /// The whole memo file as it will be after the transaction.

@@ -1,0 +1,76 @@
+#include "rewrite_bank.h"
+
+#include "bench_bank.h"
+#include "platform/dbf/database.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+
+namespace voskel::bench {
+namespace {
+
+template <class T> T take(Result<T> result)
+{
+    if (!result) {
+        std::fprintf(stderr, "%s\n", result.error().message.toLocal8Bit().constData());
+        std::exit(1);
+    }
+    if constexpr (!std::is_void_v<T>) {
+        return std::move(*result);
+    }
+}
+
+void copyProgramFolder(const QString& source, const QString& to)
+{
+    const QString from = QFileInfo(source).absoluteFilePath();
+    QDir(to).removeRecursively();
+    QDirIterator found(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (found.fileInfo().isDir()) {
+            QDir().mkpath(target);
+        } else if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target)) {
+            take<void>(fail(u"Не удалось скопировать %1"_s.arg(path)));
+        }
+    }
+}
+
+/// Appends a copy of every seventh record, then marks every third of the
+/// records that were there before deleted; one table, one change.
+void spoil(dbf::Database& bank, const QString& name, bool repeat)
+{
+    dbf::Table& table = *take(bank.table(name));
+    dbf::Transaction change(bank);
+    const dbf::Rec records = table.recordCount();
+    const int fields = int(table.layout().size());
+    for (dbf::Rec record = 3; repeat && record < records; record += 7) {
+        const dbf::Rec copy = take(table.append());
+        for (int field = 0; field < fields; ++field) {
+            take(table.setRaw(copy, field, table.raw(record, field)));
+        }
+    }
+    for (dbf::Rec record = 1; record < records; record += 3) {
+        table.setDeleted(record, true);
+    }
+    take(change.commit());
+    bank.close(name);
+}
+
+}  // namespace
+
+void makeRewriteBank(const QString& output)
+{
+    copyProgramFolder(fifteenYearBank(output), rewriteBank(output));
+    auto bank = take(dbf::Database::open(QDir(rewriteBank(output)).filePath(u"dbf"_s)));
+    for (const auto& [name, repeat] :
+        {std::pair {u"Dos3_1"_s, true}, {u"Dos3_2"_s, true}, {u"Comm_Q7"_s, false}, {u"Pat_2"_s, false}}) {
+        spoil(*bank, name, repeat);
+        std::printf("  %s: %s\n", qPrintable(QDir(rewriteBank(output)).dirName()), qPrintable(name));
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace voskel::bench
