@@ -347,3 +347,42 @@ TEST(MainTableEditor, EachClickOnPageThreeOrItsTabRunsTheMeanDoseStepOnce)
     script = &dialogue;
     bank.open(year, tables::DoseKind::Calculated, true);
 }
+
+TEST(MainTableEditor, AClickIntoAnyCellSelectsItSoTypingReplacesTheFigureInBothLayouts)
+{
+    const QString countIsWhole = u"Количество - целое число: точка и запятая в нем не ставятся."_s;
+    for (const QString& year : {u"2012"_s, u"2015"_s}) {
+        Installation bank;
+        bank.putPair(year, tables::DoseKind::Calculated, {{"pp0112", Decimal::whole(7)}, {"pp018", Decimal::whole(7)}});
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                test::waitActive(window);
+                ui::NumberGrid* counts = page(window, u"Процедуры"_s);
+                ui::NumberGrid* doses = page(window, u"Дозы"_s);
+                QTest::mouseClick(counts->cell(0, 0), Qt::LeftButton);  // it has the focus and shows its 0
+                typeOnPad(u"25"_s);
+                QTest::mouseClick(counts->cell(0, 1), Qt::LeftButton);  // the next cell, holding 7
+                typeOnPad(u"3"_s);
+                QTest::mouseClick(counts->cell(0, 2), Qt::LeftButton);
+                QTest::keyClick(QApplication::focusWidget(), '1', Qt::KeypadModifier);
+                QTest::keyClick(QApplication::focusWidget(), ',', Qt::KeypadModifier);
+                test::waitActive(window);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+                pressAccessKey(window, u'д');
+                QTest::mouseClick(doses->cell(0, 0), Qt::LeftButton);  // it has the focus and shows 0.0000000
+                typeOnPad(u"0.36"_s);
+                QTest::mouseClick(doses->cell(0, 1), Qt::LeftButton);
+                typeOnPad(u"0,5"_s);
+                pressAccessKey(window, u'с');
+                pressAccessKey(window, u'х');
+            }),
+            ui::expectNotice({countIsWhole}),
+            expectHighMeanDoses(),  // 0.5 man-Sv over 3 procedures
+        });
+        bank.open(year, tables::DoseKind::Calculated, true);
+        EXPECT_EQ(bank.onDisk(year, tables::DoseKind::Calculated,
+                      {u"pp0111"_s, u"pp0112"_s, u"pp0121"_s, u"dd0111"_s, u"dd0112"_s}),
+            u"pp0111=25 pp0112=3 pp0121=0 dd0111=0.36 dd0112=0.5"_s)
+            << year.toStdString();
+    }
+}

@@ -7,6 +7,7 @@
 #include "workbench/windows/patients_window.h"
 
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -196,4 +197,31 @@ TEST(PatientsWindow, ReadOnlyYearShowsTheCountsAndWritesNothing)
     });
     open(bank);
     EXPECT_EQ(dbf::test::snapshot(bank.folder.dataFolder()), before);
+}
+
+TEST(PatientsWindow, AClickIntoAnyBoxSelectsItSoTypingReplacesTheCountInBothLayouts)
+{
+    for (const QString& year : {u"2012"_s, u"2015"_s}) {
+        test::Installation bank;
+        bank.choose(year, true).putPatients({{"is011", Decimal::whole(9)}});
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                test::waitActive(window);
+                ui::NumberGrid* page = test::grid(window, u"ФГ"_s);
+                QTest::mouseClick(page->cell(0, 0), Qt::LeftButton);  // it has the focus and shows its 0
+                test::typeOnPad({u"1234"_s});
+                QTest::mouseClick(page->cell(0, 3), Qt::LeftButton);  // holding 9
+                test::typeOnPad({u"1000"_s});
+                QTest::mouseClick(page->cell(0, 1), Qt::LeftButton);
+                QTest::keyClick(QApplication::focusWidget(), '1');
+                QTest::keyClick(QApplication::focusWidget(), ',');
+                test::pressAccessKey(window, u'х');
+            }),
+            ui::expectNotice({u"Количество - целое число: точка и запятая в нем не ставятся."_s}),
+        });
+        open(bank);
+        EXPECT_EQ(
+            bank.onDisk({u"Pat_2"_s}, {}, {u"pp0111"_s, u"pp0112"_s, u"is011"_s}), u"pp0111=1234 pp0112=0 is011=1000"_s)
+            << year.toStdString();
+    }
 }
