@@ -232,3 +232,42 @@ TEST(RadionuclideEditor, AClickIntoAnyCellSelectsItSoTypingReplacesTheFigureInBo
             << year.toStdString();
     }
 }
+
+TEST(RadionuclideEditor, LeavingTheThresholdUnchangedColoursTheFiguresByItAgain)
+{
+    // One functional examination of the lungs of 0.035 man-Sv: 35 mSv, red by the 30 mSv rule.
+    test::Installation bank;
+    bank.choose(u"2015"_s, true)
+        .putRadionuclide({{"r01_03", Decimal::whole(1)}, {"r01_06", Decimal::whole(1)}, {"r10_03", Decimal::whole(1)},
+            {"r10_06", Decimal::whole(1)}, {"r01_07", Decimal(35, 3)}});
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            test::waitActive(window);
+            test::pressAccessKey(window, u'с');
+            test::waitActive(window);
+            ui::NumberGrid* means = test::grid(window, u"Средние дозы"_s);
+            EXPECT_EQ(textColour(*means, 0, 0), red);
+            test::pressAccessKey(window, u'з');
+            test::type(QApplication::focusWidget(), u"50"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(textColour(*means, 0, 0), green) << "below the threshold typed";
+            QTabBar* tabs = window.findChild<QTabBar*>();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            test::waitActive(window);
+            EXPECT_EQ(textColour(*means, 0, 0), red) << "the computation applies the 30 mSv rule";
+            test::pressAccessKey(window, u'з');
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(textColour(*means, 0, 0), green) << "the threshold left as it was";
+            test::pressAccessKey(window, u'з');
+            test::type(QApplication::focusWidget(), u"40"_s);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            test::waitActive(window);
+            EXPECT_EQ(textColour(*means, 0, 0), red) << "the warning over the box is no leaving of it";
+            test::pressAccessKey(window, u'х');
+        }),
+        test::expectHighMeanDoses(),
+        test::expectHighMeanDoses(),
+        test::expectHighMeanDoses(),
+    });
+    open(bank);
+}
