@@ -225,3 +225,39 @@ TEST(PatientsWindow, AClickIntoAnyBoxSelectsItSoTypingReplacesTheCountInBothLayo
             << year.toStdString();
     }
 }
+
+TEST(PatientsWindow, TheWarningOfAPageLeftStandsOverThatPage)
+{
+    // Row 01 of ФГ: 10 procedures without examinations; then 3 on РГ, also without.
+    test::Installation bank;
+    bank.choose(u"2015"_s, true).putPatients({{"pp0111", Decimal::whole(10)}});
+    const QWidget* patients = nullptr;
+    const auto over = [&](const QString& left, const QString& picked) {
+        return ui::expectWindow([&patients, left, picked](QDialog& warning) {
+            EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
+            EXPECT_TRUE(test::grid(*patients, left)->cell(0, 3)->isVisible()) << "the red box can be seen";
+            EXPECT_FALSE(test::grid(*patients, picked)->isVisible());
+            test::button(warning, test::exitCaption)->click();
+        });
+    };
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            patients = &window;
+            test::waitActive(window);
+            QTabBar* tabs = window.findChild<QTabBar*>();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            test::waitActive(window);
+            EXPECT_EQ(tabs->currentIndex(), 1) << "then the page picked comes forward";
+            EXPECT_EQ(QApplication::focusWidget(), test::grid(window, u"РГ"_s)->cell(0, 0));
+            test::typeOnPad({u"3"_s});
+            test::pressAccessKey(window, u'ф');
+            test::waitActive(window);
+            EXPECT_EQ(tabs->currentIndex(), 0);
+            test::pressAccessKey(window, u'х');
+        }),
+        over(u"ФГ"_s, u"РГ"_s),
+        over(u"РГ"_s, u"ФГ"_s),
+    });
+    open(bank);
+    EXPECT_EQ(bank.onDisk({u"Pat_2"_s}, {}, {u"pp0121"_s}), u"pp0121=3"_s);
+}

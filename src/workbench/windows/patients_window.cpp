@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -306,7 +307,14 @@ void PatientsWindow::storeTyping()
 void PatientsWindow::changePage(int index)
 {
     storeTyping();
-    leave(current_);
+    {
+        // The page left is checked in front, so that its warning stands over the red boxes
+        // it speaks of; the page picked comes forward after it.
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(current_);
+        leave(current_);
+        tabs_->setCurrentIndex(index);
+    }
     current_ = index;
     enter(index);
 }
