@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -385,4 +386,59 @@ TEST(MainTableEditor, AClickIntoAnyCellSelectsItSoTypingReplacesTheFigureInBothL
             u"pp0111=25 pp0112=3 pp0121=0 dd0111=0.36 dd0112=0.5"_s)
             << year.toStdString();
     }
+}
+
+TEST(MainTableEditor, AfterTheProceduresWarningTheNextPageHasTheFocusInItsFirstCell)
+{
+    // Row 01 holds 5 procedures without examinations: leaving page 1 warns each time.
+    Installation bank;
+    const QString year = u"2015"_s;
+    bank.putPair(year, tables::DoseKind::Calculated, {{"pp0111", Decimal::whole(5)}});
+    struct Way
+    {
+        const char* what;
+        std::function<void(QDialog& window)> turn;
+        QString typed;
+        QString stored;
+    };
+    const auto keys = [](Qt::Key key) {
+        return [key](QDialog& window) { QTest::keyClick(test::focused(window), key, Qt::ControlModifier); };
+    };
+    const QList<Way> ways {
+        {"a click on the tab",
+            [](QDialog& window) {
+                QTabBar* tabs = window.findChild<QTabBar*>();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            },
+            u"0.5"_s, u"dd0111=0.5"_s},
+        {"the access key", [](QDialog& window) { pressAccessKey(window, u'д'); }, u"0.25"_s, u"dd0111=0.25"_s},
+        {"Ctrl+Tab", keys(Qt::Key_Tab), u"0.125"_s, u"dd0111=0.125"_s},
+        {"Ctrl+PgDn", keys(Qt::Key_PageDown), u"0,75"_s, u"dd0111=0.75"_s},
+    };
+    // The warning is closed as a user closes it, once it is in front.
+    const ui::ScriptStep closedInFront = ui::expectWindow([](QDialog& warning) {
+        EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
+        test::waitActive(warning);
+        QTest::mouseClick(test::button(warning, exitCaption), Qt::LeftButton);
+    });
+    QList<ui::ScriptStep> steps {
+        expectProceduresDisagree(), ui::expectWindow([&](QDialog& window) {
+            ui::NumberGrid* doses = page(window, u"Дозы"_s);
+            for (const Way& way : ways) {
+                pressAccessKey(window, u'п');
+                way.turn(window);
+                test::waitActive(window);
+                EXPECT_EQ(QApplication::focusWidget(), doses->cell(0, 0)) << way.what;
+                typeOnPad(way.typed);
+                EXPECT_EQ(bank.onDisk(year, tables::DoseKind::Calculated, {u"dd0111"_s}), way.stored) << way.what;
+            }
+            pressAccessKey(window, u'с');
+            pressAccessKey(window, u'х');
+        })};
+    for (qsizetype turn = 0; turn < ways.size(); ++turn) {
+        steps.append(closedInFront);
+    }
+    steps.append(expectHighMeanDoses());  // 0.75 man-Sv over 5 procedures
+    test::Dialogue dialogue(steps);
+    bank.open(year, tables::DoseKind::Calculated, true);
 }
