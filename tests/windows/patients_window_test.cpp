@@ -253,11 +253,16 @@ TEST(PatientsWindow, TheWarningOfAPageLeftStandsOverThatPage)
             test::pressAccessKey(window, u'ф');
             test::waitActive(window);
             EXPECT_EQ(tabs->currentIndex(), 0);
+            QTest::keyClick(test::focused(window), Qt::Key_Tab, Qt::ControlModifier);
+            test::waitActive(window);
+            EXPECT_EQ(QApplication::focusWidget(), test::grid(window, u"РГ"_s)->cell(0, 0)) << "after Ctrl+Tab too";
+            test::typeOnPad({u"4"_s});
             test::pressAccessKey(window, u'х');
         }),
         over(u"ФГ"_s, u"РГ"_s),
         over(u"РГ"_s, u"ФГ"_s),
+        over(u"ФГ"_s, u"РГ"_s),
     });
     open(bank);
-    EXPECT_EQ(bank.onDisk({u"Pat_2"_s}, {}, {u"pp0121"_s}), u"pp0121=3"_s);
+    EXPECT_EQ(bank.onDisk({u"Pat_2"_s}, {}, {u"pp0121"_s}), u"pp0121=4"_s);
 }
