@@ -415,15 +415,19 @@ TEST(MainTableEditor, AfterTheProceduresWarningTheNextPageHasTheFocusInItsFirstC
         {"Ctrl+Tab", keys(Qt::Key_Tab), u"0.125"_s, u"dd0111=0.125"_s},
         {"Ctrl+PgDn", keys(Qt::Key_PageDown), u"0,75"_s, u"dd0111=0.75"_s},
     };
-    // The warning is closed as a user closes it, once it is in front.
-    const ui::ScriptStep closedInFront = ui::expectWindow([](QDialog& warning) {
+    // The warning stands over the page left, with its red cells, and is closed as a user
+    // closes it, once it is in front.
+    const ui::NumberGrid* counts = nullptr;
+    const ui::ScriptStep closedInFront = ui::expectWindow([&counts](QDialog& warning) {
         EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
+        EXPECT_TRUE(counts->cell(0, 9)->isVisible()) << "the red examinations cell can be seen";
         test::waitActive(warning);
         QTest::mouseClick(test::button(warning, exitCaption), Qt::LeftButton);
     });
     QList<ui::ScriptStep> steps {
         expectProceduresDisagree(), ui::expectWindow([&](QDialog& window) {
             ui::NumberGrid* doses = page(window, u"Дозы"_s);
+            counts = page(window, u"Процедуры"_s);
             for (const Way& way : ways) {
                 pressAccessKey(window, u'п');
                 way.turn(window);

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -340,7 +341,14 @@ void MainTableEditor::storeTyping()
 void MainTableEditor::changePage(int page)
 {
     storeTyping();
-    leave(page_);
+    {
+        // The page left is brought up to date in front, so that the warning of its check
+        // stands over the red cells it speaks of; the page picked comes forward after it.
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(page_);
+        leave(page_);
+        tabs_->setCurrentIndex(page);
+    }
     page_ = page;
     enter(page);
 }
