@@ -113,9 +113,10 @@ private:
 
 /// A grid of number cells. A zero shows blank except while its cell has the focus;
 /// entering a cell, by key or by any click, selects its content, so typing replaces
-/// it; a comma and a point both make the decimal point, and a count refuses them. Enter and Tab go to the next typeable
-/// cell (Tab leaves the grid after the last), the arrows go their way. What is typed goes to the store when the cell is
-/// left, or at once by storeTyping().
+/// it; a comma and a point both make the decimal point, and a count refuses them.
+/// Enter and Tab go to the next typeable cell (Tab leaves the grid after the last),
+/// the arrows go their way. What is typed goes to the store when the cell is left,
+/// or at once by storeTyping().
 class NumberGrid : public QWidget
 {
     Q_OBJECT
