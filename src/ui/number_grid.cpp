@@ -121,6 +121,18 @@ bool NumberCell::event(QEvent* event)
 
 void NumberCell::keyPressEvent(QKeyEvent* event)
 {
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!command && isTypeable() && (event->text() == u"."_s || event->text() == u","_s)
+        && grid_.shape_.columns[column_].decimals == 0) {
+        refuseFraction();
+        event->accept();
+        return;
+    }
+    // Until something is typed, a zero shown in the cell is no figure to add digits to.
+    if (!command && isTypeable() && !typed_ && !text_ && value_.isZero() && !event->text().isEmpty()
+        && event->text().front().isPrint()) {
+        selectAll();
+    }
     if (!plainKey(*event)) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -152,8 +164,11 @@ void NumberCell::keyPressEvent(QKeyEvent* event)
 
 void NumberCell::mousePressEvent(QMouseEvent* event)
 {
-    // The click that gave the focus selects the content, as entering by key does.
-    if (selectingByClick_) {
+    // A click selects the whole content, whether it gave the focus or the cell had it
+    // already, as entering by key does: the cursor never lands beside a figure.
+    if (event->button() == Qt::LeftButton && isTypeable()) {
+        selectingByClick_ = true;
+        selectAll();
         event->accept();
         return;
     }
@@ -178,6 +193,17 @@ void NumberCell::mouseReleaseEvent(QMouseEvent* event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
+void NumberCell::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && isTypeable()) {
+        selectingByClick_ = true;
+        selectAll();
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
 void NumberCell::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
@@ -185,7 +211,21 @@ void NumberCell::focusInEvent(QFocusEvent* event)
         showValue();
     }
     selectAll();
-    selectingByClick_ = event->reason() == Qt::MouseFocusReason;
+}
+
+bool NumberCell::isTypeable() const
+{
+    return grid_.takesFocus(this);
+}
+
+void NumberCell::refuseFraction()
+{
+    // The count goes back to what it held before the box says why, so that nothing
+    // typed before the point is stored when the box takes the focus.
+    typed_ = false;
+    showValue();
+    selectAll();
+    SayOk({u"Количество - целое число: точка и запятая в нем не ставятся."_s});
 }
 
 void NumberCell::focusOutEvent(QFocusEvent* event)

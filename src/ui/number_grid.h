@@ -88,6 +88,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -95,6 +96,10 @@ private:
     friend class NumberGrid;
     void showValue();
     void applyColours();
+    /// True when the cell takes the focus and input.
+    [[nodiscard]] bool isTypeable() const;
+    /// Refuses a point or comma typed into a count, telling why; the cell keeps its value.
+    void refuseFraction();
 
     NumberGrid& grid_;
     int row_;
@@ -103,14 +108,15 @@ private:
     std::optional<QString> text_;
     CellColours marks_;
     bool typed_ = false;
-    bool selectingByClick_ = false;  ///< the press that gave the focus; its release selects all
+    bool selectingByClick_ = false;  ///< between a click's press and release, which select all
 };
 
 /// A grid of number cells. A zero shows blank except while its cell has the focus;
-/// entering a cell selects its content, so typing replaces it; a comma and a point
-/// both make the decimal point. Enter and Tab go to the next typeable cell (Tab
-/// leaves the grid after the last), the arrows go their way. What is typed goes to
-/// the store when the cell is left, or at once by storeTyping().
+/// entering a cell, by key or by any click, selects its content, so typing replaces
+/// it; a comma and a point both make the decimal point, and a count refuses them.
+/// Enter and Tab go to the next typeable cell (Tab leaves the grid after the last),
+/// the arrows go their way. What is typed goes to the store when the cell is left,
+/// or at once by storeTyping().
 class NumberGrid : public QWidget
 {
     Q_OBJECT

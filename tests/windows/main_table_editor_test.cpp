@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -345,5 +346,103 @@ TEST(MainTableEditor, EachClickOnPageThreeOrItsTabRunsTheMeanDoseStepOnce)
         mismatch,
     });
     script = &dialogue;
+    bank.open(year, tables::DoseKind::Calculated, true);
+}
+
+TEST(MainTableEditor, AClickIntoAnyCellSelectsItSoTypingReplacesTheFigureInBothLayouts)
+{
+    const QString countIsWhole = u"Количество - целое число: точка и запятая в нем не ставятся."_s;
+    for (const QString& year : {u"2012"_s, u"2015"_s}) {
+        Installation bank;
+        bank.putPair(year, tables::DoseKind::Calculated, {{"pp0112", Decimal::whole(7)}, {"pp018", Decimal::whole(7)}});
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                test::waitActive(window);
+                ui::NumberGrid* counts = page(window, u"Процедуры"_s);
+                ui::NumberGrid* doses = page(window, u"Дозы"_s);
+                QTest::mouseClick(counts->cell(0, 0), Qt::LeftButton);  // it has the focus and shows its 0
+                typeOnPad(u"25"_s);
+                QTest::mouseClick(counts->cell(0, 1), Qt::LeftButton);  // the next cell, holding 7
+                typeOnPad(u"3"_s);
+                QTest::mouseClick(counts->cell(0, 2), Qt::LeftButton);
+                QTest::keyClick(QApplication::focusWidget(), '1', Qt::KeypadModifier);
+                QTest::keyClick(QApplication::focusWidget(), ',', Qt::KeypadModifier);
+                test::waitActive(window);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+                pressAccessKey(window, u'д');
+                QTest::mouseClick(doses->cell(0, 0), Qt::LeftButton);  // it has the focus and shows 0.0000000
+                typeOnPad(u"0.36"_s);
+                QTest::mouseClick(doses->cell(0, 1), Qt::LeftButton);
+                typeOnPad(u"0,5"_s);
+                pressAccessKey(window, u'с');
+                pressAccessKey(window, u'х');
+            }),
+            ui::expectNotice({countIsWhole}),
+            expectHighMeanDoses(),  // 0.5 man-Sv over 3 procedures
+        });
+        bank.open(year, tables::DoseKind::Calculated, true);
+        EXPECT_EQ(bank.onDisk(year, tables::DoseKind::Calculated,
+                      {u"pp0111"_s, u"pp0112"_s, u"pp0121"_s, u"dd0111"_s, u"dd0112"_s}),
+            u"pp0111=25 pp0112=3 pp0121=0 dd0111=0.36 dd0112=0.5"_s)
+            << year.toStdString();
+    }
+}
+
+TEST(MainTableEditor, AfterTheProceduresWarningTheNextPageHasTheFocusInItsFirstCell)
+{
+    // Row 01 holds 5 procedures without examinations: leaving page 1 warns each time.
+    Installation bank;
+    const QString year = u"2015"_s;
+    bank.putPair(year, tables::DoseKind::Calculated, {{"pp0111", Decimal::whole(5)}});
+    struct Way
+    {
+        const char* what;
+        std::function<void(QDialog& window)> turn;
+        QString typed;
+        QString stored;
+    };
+    const auto keys = [](Qt::Key key) {
+        return [key](QDialog& window) { QTest::keyClick(test::focused(window), key, Qt::ControlModifier); };
+    };
+    const QList<Way> ways {
+        {"a click on the tab",
+            [](QDialog& window) {
+                QTabBar* tabs = window.findChild<QTabBar*>();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            },
+            u"0.5"_s, u"dd0111=0.5"_s},
+        {"the access key", [](QDialog& window) { pressAccessKey(window, u'д'); }, u"0.25"_s, u"dd0111=0.25"_s},
+        {"Ctrl+Tab", keys(Qt::Key_Tab), u"0.125"_s, u"dd0111=0.125"_s},
+        {"Ctrl+PgDn", keys(Qt::Key_PageDown), u"0,75"_s, u"dd0111=0.75"_s},
+    };
+    // The warning stands over the page left, with its red cells, and is closed as a user
+    // closes it, once it is in front.
+    const ui::NumberGrid* counts = nullptr;
+    const ui::ScriptStep closedInFront = ui::expectWindow([&counts](QDialog& warning) {
+        EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
+        EXPECT_TRUE(counts->cell(0, 9)->isVisible()) << "the red examinations cell can be seen";
+        test::waitActive(warning);
+        QTest::mouseClick(test::button(warning, exitCaption), Qt::LeftButton);
+    });
+    QList<ui::ScriptStep> steps {
+        expectProceduresDisagree(), ui::expectWindow([&](QDialog& window) {
+            ui::NumberGrid* doses = page(window, u"Дозы"_s);
+            counts = page(window, u"Процедуры"_s);
+            for (const Way& way : ways) {
+                pressAccessKey(window, u'п');
+                way.turn(window);
+                test::waitActive(window);
+                EXPECT_EQ(QApplication::focusWidget(), doses->cell(0, 0)) << way.what;
+                typeOnPad(way.typed);
+                EXPECT_EQ(bank.onDisk(year, tables::DoseKind::Calculated, {u"dd0111"_s}), way.stored) << way.what;
+            }
+            pressAccessKey(window, u'с');
+            pressAccessKey(window, u'х');
+        })};
+    for (qsizetype turn = 0; turn < ways.size(); ++turn) {
+        steps.append(closedInFront);
+    }
+    steps.append(expectHighMeanDoses());  // 0.75 man-Sv over 5 procedures
+    test::Dialogue dialogue(steps);
     bank.open(year, tables::DoseKind::Calculated, true);
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -159,7 +160,6 @@ TEST(NumberGrid, TakesOnlyWhatItsFieldHolds)
         QString shown;
     };
     const QList<Case> cases {
-        {0, u"1.5"_s, u"15"_s},  // a count has no decimals
         {0, u"12a3"_s, u"123"_s},
         {0, u"1234567"_s, u"123456"_s},
         {0, u"-5"_s, u"-5"_s},
@@ -173,6 +173,59 @@ TEST(NumberGrid, TakesOnlyWhatItsFieldHolds)
         form.at(0, c.column)->setFocus();
         QTest::keyClicks(form.focus(), c.keys);
         EXPECT_EQ(form.at(0, c.column)->text(), c.shown) << c.keys.toStdString();
+    }
+}
+
+TEST(NumberGrid, EveryClickSelectsTheWholeContentSoTypingReplacesIt)
+{
+    // The figures stand at the right of their cells: a click in the middle lands left of
+    // them, where typed digits would join them.
+    struct Case
+    {
+        const char* what;
+        int column;
+        Decimal held;
+        std::function<void(ui::NumberCell*)> reach;
+        QString keys;
+        QString stored;
+    };
+    const auto click = [](ui::NumberCell* cell) { QTest::mouseClick(cell, Qt::LeftButton); };
+    const QList<Case> cases {
+        {"a click on a count that has the focus", 0, Decimal(), click, u"1234"_s, u"1234.00"_s},
+        {"a click on a dose that has the focus", 1, Decimal(), click, u"0.36"_s, u"0.36"_s},
+        {"a click on a figure that has the focus", 0, Decimal::whole(12), click, u"5"_s, u"5.00"_s},
+        {"a double click", 1, Decimal(150, 2), [](ui::NumberCell* cell) { QTest::mouseDClick(cell, Qt::LeftButton); },
+            u"2"_s, u"2.00"_s},
+        {"Home in a zero", 0, Decimal(), [](ui::NumberCell* cell) { QTest::keyClick(cell, Qt::Key_Home); }, u"25"_s,
+            u"25.00"_s},
+    };
+    for (const Case& c : cases) {
+        GridWindow form;
+        form.grid->setValue(0, c.column, c.held);
+        form.at(0, c.column)->setFocus(Qt::TabFocusReason);
+        c.reach(form.at(0, c.column));
+        QTest::keyClicks(form.focus(), c.keys);
+        QTest::keyClick(form.focus(), Qt::Key_Return);
+        EXPECT_EQ(form.stored, (QList<Stored> {{0, c.column, c.stored}})) << c.what;
+    }
+}
+
+TEST(NumberGrid, ACountRefusesAPointOrACommaAndSaysSo)
+{
+    for (const Qt::KeyboardModifier pad : {Qt::NoModifier, Qt::KeypadModifier}) {
+        for (const char point : {'.', ','}) {
+            GridWindow form;
+            form.grid->setValue(0, 0, Decimal::whole(8));
+            test::Dialogue dialogue(
+                {ui::expectNotice({u"Количество - целое число: точка и запятая в нем не ставятся."_s})});
+            form.grid->focusFirstCell();
+            QTest::keyClick(form.focus(), '1', pad);
+            QTest::keyClick(form.focus(), point, pad);
+            EXPECT_EQ(form.at(0, 0)->text(), u"8"_s) << "the count keeps its value";
+            EXPECT_EQ(form.at(0, 0)->selectedText(), u"8"_s);
+            EXPECT_TRUE(form.grid->storeTyping());
+            EXPECT_TRUE(form.stored.isEmpty()) << point;
+        }
     }
 }
 

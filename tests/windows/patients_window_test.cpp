@@ -7,6 +7,7 @@
 #include "workbench/windows/patients_window.h"
 
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -196,4 +197,72 @@ TEST(PatientsWindow, ReadOnlyYearShowsTheCountsAndWritesNothing)
     });
     open(bank);
     EXPECT_EQ(dbf::test::snapshot(bank.folder.dataFolder()), before);
+}
+
+TEST(PatientsWindow, AClickIntoAnyBoxSelectsItSoTypingReplacesTheCountInBothLayouts)
+{
+    for (const QString& year : {u"2012"_s, u"2015"_s}) {
+        test::Installation bank;
+        bank.choose(year, true).putPatients({{"is011", Decimal::whole(9)}});
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                test::waitActive(window);
+                ui::NumberGrid* page = test::grid(window, u"ФГ"_s);
+                QTest::mouseClick(page->cell(0, 0), Qt::LeftButton);  // it has the focus and shows its 0
+                test::typeOnPad({u"1234"_s});
+                QTest::mouseClick(page->cell(0, 3), Qt::LeftButton);  // holding 9
+                test::typeOnPad({u"1000"_s});
+                QTest::mouseClick(page->cell(0, 1), Qt::LeftButton);
+                QTest::keyClick(QApplication::focusWidget(), '1');
+                QTest::keyClick(QApplication::focusWidget(), ',');
+                test::pressAccessKey(window, u'х');
+            }),
+            ui::expectNotice({u"Количество - целое число: точка и запятая в нем не ставятся."_s}),
+        });
+        open(bank);
+        EXPECT_EQ(
+            bank.onDisk({u"Pat_2"_s}, {}, {u"pp0111"_s, u"pp0112"_s, u"is011"_s}), u"pp0111=1234 pp0112=0 is011=1000"_s)
+            << year.toStdString();
+    }
+}
+
+TEST(PatientsWindow, TheWarningOfAPageLeftStandsOverThatPage)
+{
+    // Row 01 of ФГ: 10 procedures without examinations; then 3 on РГ, also without.
+    test::Installation bank;
+    bank.choose(u"2015"_s, true).putPatients({{"pp0111", Decimal::whole(10)}});
+    const QWidget* patients = nullptr;
+    const auto over = [&](const QString& left, const QString& picked) {
+        return ui::expectWindow([&patients, left, picked](QDialog& warning) {
+            EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
+            EXPECT_TRUE(test::grid(*patients, left)->cell(0, 3)->isVisible()) << "the red box can be seen";
+            EXPECT_FALSE(test::grid(*patients, picked)->isVisible());
+            test::button(warning, test::exitCaption)->click();
+        });
+    };
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            patients = &window;
+            test::waitActive(window);
+            QTabBar* tabs = window.findChild<QTabBar*>();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            test::waitActive(window);
+            EXPECT_EQ(tabs->currentIndex(), 1) << "then the page picked comes forward";
+            EXPECT_EQ(QApplication::focusWidget(), test::grid(window, u"РГ"_s)->cell(0, 0));
+            test::typeOnPad({u"3"_s});
+            test::pressAccessKey(window, u'ф');
+            test::waitActive(window);
+            EXPECT_EQ(tabs->currentIndex(), 0);
+            QTest::keyClick(test::focused(window), Qt::Key_Tab, Qt::ControlModifier);
+            test::waitActive(window);
+            EXPECT_EQ(QApplication::focusWidget(), test::grid(window, u"РГ"_s)->cell(0, 0)) << "after Ctrl+Tab too";
+            test::typeOnPad({u"4"_s});
+            test::pressAccessKey(window, u'х');
+        }),
+        over(u"ФГ"_s, u"РГ"_s),
+        over(u"РГ"_s, u"ФГ"_s),
+        over(u"ФГ"_s, u"РГ"_s),
+    });
+    open(bank);
+    EXPECT_EQ(bank.onDisk({u"Pat_2"_s}, {}, {u"pp0121"_s}), u"pp0121=4"_s);
 }

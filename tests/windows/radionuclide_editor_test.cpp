@@ -6,6 +6,7 @@
 #include "windows/form_windows.h"
 
 #include <QPushButton>
+#include <QTabBar>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -192,5 +193,81 @@ TEST(RadionuclideEditor, EachClickOnTheMeanPageComputesOnce)
     })} + computation
         + computation);
     script = &dialogue;
+    open(bank);
+}
+
+TEST(RadionuclideEditor, AClickIntoAnyCellSelectsItSoTypingReplacesTheFigureInBothLayouts)
+{
+    for (const QString& year : {u"2012"_s, u"2015"_s}) {
+        test::Installation bank;
+        bank.choose(year, true).putRadionuclide({{"r02_03", Decimal::whole(4)}});
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                test::waitActive(window);
+                ui::NumberGrid* counts = test::grid(window, u"Исследования"_s);
+                ui::NumberGrid* doses = test::grid(window, u"Дозы"_s);
+                QTest::mouseClick(counts->cell(0, 0), Qt::LeftButton);  // it has the focus and shows its 0
+                test::typeOnPad({u"12"_s});
+                QTest::mouseClick(counts->cell(1, 0), Qt::LeftButton);  // holding 4
+                test::typeOnPad({u"10"_s});
+                QTest::mouseClick(counts->cell(2, 0), Qt::LeftButton);
+                QTest::keyClick(QApplication::focusWidget(), '1');
+                QTest::keyClick(QApplication::focusWidget(), '.');
+                test::pressAccessKey(window, u'д');
+                QTest::mouseClick(doses->cell(0, 0), Qt::LeftButton);  // it has the focus and shows its 0
+                test::typeOnPad({u"0.36"_s});
+                QTest::mouseClick(doses->cell(1, 0), Qt::LeftButton);
+                test::typeOnPad({u"0,5"_s});
+                test::pressAccessKey(window, u'с');
+                test::waitActive(window);
+                test::pressAccessKey(window, u'х');
+            }),
+            ui::expectNotice({u"Количество - целое число: точка и запятая в нем не ставятся."_s}),
+            test::expectHighMeanDoses(),  // 30 and 50 mSv
+        });
+        open(bank);
+        EXPECT_EQ(
+            bank.onDisk(radionuclideTables, {}, {u"r01_03"_s, u"r02_03"_s, u"r03_03"_s, u"r01_07"_s, u"r02_07"_s}),
+            u"r01_03=12 r02_03=10 r03_03=0 r01_07=0.36 r02_07=0.5"_s)
+            << year.toStdString();
+    }
+}
+
+TEST(RadionuclideEditor, LeavingTheThresholdUnchangedColoursTheFiguresByItAgain)
+{
+    // One functional examination of the lungs of 0.035 man-Sv: 35 mSv, red by the 30 mSv rule.
+    test::Installation bank;
+    bank.choose(u"2015"_s, true)
+        .putRadionuclide({{"r01_03", Decimal::whole(1)}, {"r01_06", Decimal::whole(1)}, {"r10_03", Decimal::whole(1)},
+            {"r10_06", Decimal::whole(1)}, {"r01_07", Decimal(35, 3)}});
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            test::waitActive(window);
+            test::pressAccessKey(window, u'с');
+            test::waitActive(window);
+            ui::NumberGrid* means = test::grid(window, u"Средние дозы"_s);
+            EXPECT_EQ(textColour(*means, 0, 0), red);
+            test::pressAccessKey(window, u'з');
+            test::type(QApplication::focusWidget(), u"50"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(textColour(*means, 0, 0), green) << "below the threshold typed";
+            QTabBar* tabs = window.findChild<QTabBar*>();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            test::waitActive(window);
+            EXPECT_EQ(textColour(*means, 0, 0), red) << "the computation applies the 30 mSv rule";
+            test::pressAccessKey(window, u'з');
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(textColour(*means, 0, 0), green) << "the threshold left as it was";
+            test::pressAccessKey(window, u'з');
+            test::type(QApplication::focusWidget(), u"40"_s);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            test::waitActive(window);
+            EXPECT_EQ(textColour(*means, 0, 0), red) << "the warning over the box is no leaving of it";
+            test::pressAccessKey(window, u'х');
+        }),
+        test::expectHighMeanDoses(),
+        test::expectHighMeanDoses(),
+        test::expectHighMeanDoses(),
+    });
     open(bank);
 }

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -246,7 +247,7 @@ RadionuclideEditor::RadionuclideEditor(Workspace& workspace, FormOwner owner, Ra
     threshold_->setMaximumWidth(threshold_->fontMetrics().horizontalAdvance(u"00000000"_s) + 16);
     threshold_->installEventFilter(this);
     thresholdLabel_->setBuddy(threshold_);
-    connect(threshold_, &QLineEdit::editingFinished, this, &RadionuclideEditor::recolourByThresholdAlone);
+    connect(threshold_, &QLineEdit::returnPressed, this, &RadionuclideEditor::recolourByThresholdAlone);
     printButton_->setToolTip(u"Печать средних доз на одно исследование"_s);
 
     computation_->setVisible(editable_ && owner_.layout() == FormLayout::Old);
@@ -315,6 +316,14 @@ bool RadionuclideEditor::eventFilter(QObject* watched, QEvent* event)
     if (watched == threshold_) {
         if (event->type() == QEvent::FocusIn) {
             QTimer::singleShot(0, threshold_, &QLineEdit::selectAll);
+        }
+        // Leaving the box colours by the threshold, also when it was left as it was. A
+        // message or warning that takes the focus from the window is no leaving.
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                recolourByThresholdAlone();
+            }
         }
         return Window::eventFilter(watched, event);
     }

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -191,6 +192,7 @@ PatientsWindow::PatientsWindow(Workspace& workspace, tables::FormOwner organisat
         tabs_->setTabToolTip(index, page(index).tabHint);
     }
     tabs_->setAccessibleName(u"Методы"_s);
+    tabs_->installEventFilter(this);
     connect(tabs_, &QTabWidget::currentChanged, this, &PatientsWindow::changePage);
     connect(exitButton_, &QPushButton::clicked, this, &PatientsWindow::exit);
 
@@ -282,6 +284,12 @@ void PatientsWindow::keyPressEvent(QKeyEvent* event)
 
 bool PatientsWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+Tab turns the page here rather than in the page frame, which would then put the
+    // focus on the tabs when the warning of the page left had taken it from the window.
+    if (watched == tabs_ && event->type() == QEvent::KeyPress
+        && ui::turnPageByKey(*tabs_, *static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     // Enter on the last box of a page goes on to the next page, so that the whole
     // table is typed from the number pad.
     if (event->type() == QEvent::KeyPress) {
@@ -306,7 +314,14 @@ void PatientsWindow::storeTyping()
 void PatientsWindow::changePage(int index)
 {
     storeTyping();
-    leave(current_);
+    {
+        // The page left is checked in front, so that its warning stands over the red boxes
+        // it speaks of; the page picked comes forward after it.
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(current_);
+        leave(current_);
+        tabs_->setCurrentIndex(index);
+    }
     current_ = index;
     enter(index);
 }
