@@ -9,6 +9,7 @@
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,12 +91,12 @@ QString spokenCaption(const QString& caption)
 {
     QString spoken = caption;
     spoken.remove(u'&');
-    bool spacedOut = spoken.size() > 2;
-    for (qsizetype i = 1; i < spoken.size(); i += 2) {
-        spacedOut = spacedOut && spoken[i] == u' ';
-    }
+    // Spread out: single letters, however many blanks stand between them.
+    const QStringList letters = spoken.split(u' ', Qt::SkipEmptyParts);
+    const bool spacedOut
+        = letters.size() > 1 && std::ranges::all_of(letters, [](const QString& letter) { return letter.size() == 1; });
     if (spacedOut) {
-        spoken.remove(u' ');
+        return letters.join(QString());
     }
     return spoken.trimmed();
 }
@@ -107,8 +108,20 @@ QPushButton* pushButton(const QString& caption, QWidget* parent)
     return button;
 }
 
-QPushButton* exitButton(QWidget* parent)
+QPushButton* exitButton(ExitCaption caption, QWidget* parent)
 {
+    switch (caption) {
+    case ExitCaption::Plain:
+        break;
+    case ExitCaption::Workbench:
+        return pushButton(u"В    ы    &х    о   д"_s, parent);
+    case ExitCaption::Patients:
+        return pushButton(u"В    ы   &х    о    д"_s, parent);
+    case ExitCaption::Even:
+        return pushButton(u"В   ы   &х   о   д"_s, parent);
+    case ExitCaption::Wide:
+        return pushButton(u"В      ы      &х      о      д"_s, parent);
+    }
     return pushButton(u"В ы &х о д"_s, parent);
 }
 

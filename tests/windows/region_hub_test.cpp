@@ -170,7 +170,7 @@ ui::ScriptStep onHub(const std::function<void(QDialog&)>& action)
     return ui::expectWindow([action](QDialog& window) {
         EXPECT_EQ(window.windowTitle(), u"Обобщенные данные по субъекту РФ"_s);
         action(window);
-        test::button(window, test::exitCaption)->click();
+        test::button(window, test::workbenchExit)->click();
     });
 }
 
@@ -325,7 +325,7 @@ TEST(RegionHub, DoseReferenceShowsTheFiguresOfTheRegionsRecords)
             EXPECT_EQ(test::columnTexts(*figures, 2), (QStringList {u"600"_s, {}, u"40"_s, u"640"_s}));
             EXPECT_EQ(test::columnTexts(*figures, 4), (QStringList {u"0.032"_s, {}, u"1.750"_s, u"0.139"_s}));
             EXPECT_EQ(test::columnTexts(*figures, 5), (QStringList {u"0.035"_s, {}, u"1.750"_s, u"0.151"_s}));
-            test::button(window, test::exitCaption)->click();
+            test::button(window, test::evenExit)->click();
         }),
     });
     region::openRegionHub(year.bank.workspace);

@@ -72,7 +72,7 @@ ui::ScriptStep onMenu(const std::function<void(QDialog&)>& action)
     return ui::expectWindow([action](QDialog& window) {
         EXPECT_EQ(window.windowTitle(), menuCaption);
         action(window);
-        test::button(window, test::exitCaption)->click();
+        test::button(window, test::evenExit)->click();
     });
 }
 

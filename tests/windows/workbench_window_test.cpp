@@ -42,7 +42,7 @@ ui::ScriptStep onWorkbench(const std::function<void(QDialog&)>& action)
     return ui::expectWindow([action](QDialog& window) {
         EXPECT_EQ(window.windowTitle(), u"Заполнение отчетной формы №3-ДОЗ"_s);
         action(window);
-        test::button(window, test::exitCaption)->click();
+        test::button(window, test::workbenchExit)->click();
     });
 }
 
@@ -170,9 +170,11 @@ TEST(Workbench, ArchivedFormIsShownByEveryWindowAndLeftByteForByte)
     bank.choose(u"2012"_s, false);
     const auto before = bank.formTables();
     OpenedReports reports;
-    const auto leave = [](QDialog& window) {
-        test::waitActive(window);
-        test::button(window, test::exitCaption)->click();
+    const auto leave = [](const QString& exitCaption) {
+        return [exitCaption](QDialog& window) {
+            test::waitActive(window);
+            test::button(window, exitCaption)->click();
+        };
     };
     test::Dialogue dialogue({
         onWorkbench([](QDialog& window) {
@@ -187,7 +189,7 @@ TEST(Workbench, ArchivedFormIsShownByEveryWindowAndLeftByteForByte)
         ui::expectWindow([](QDialog& window) {
             EXPECT_FALSE(test::grid(window, u"ФГ"_s)->cell(0, 0)->isEnabled());
             EXPECT_EQ(test::grid(window, u"ФГ"_s)->cell(0, 0)->text(), u"10"_s);
-            test::button(window, test::exitCaption)->click();
+            test::button(window, test::patientsExit)->click();
         }),
         ui::expectWindow([](QDialog& window) {
             test::waitActive(window);
@@ -197,10 +199,10 @@ TEST(Workbench, ArchivedFormIsShownByEveryWindowAndLeftByteForByte)
         }),
         expectEditorLeft(mainEditor),
         expectEditorLeft(radionuclideEditor),
-        ui::expectWindow(leave),
+        ui::expectWindow(leave(test::evenExit)),
         ui::expectNotice({u"В базе данных есть информации по"_s, u"- по рассчетным дозам"_s, u"- по измеренным дозам"_s,
             u"- по радионуклидным дозам"_s}),
-        ui::expectWindow(leave),
+        ui::expectWindow(leave(test::workbenchExit)),
     });
     workbench::openWorkbench(bank.workspace);
     EXPECT_EQ(bank.formTables(), before);
@@ -240,7 +242,7 @@ TEST(Workbench, PassportShowsTheWorkedExampleInBothLayoutsAndPrintsIt)
                 EXPECT_EQ(test::columnTexts(*table, 3)[4], QString()) << "radionuclide examinations have no share";
                 EXPECT_EQ(test::columnTexts(*table, 3).last(), u"18.0722892"_s);
                 test::button(window, u"&П е ч а т ь"_s)->click();
-                test::button(window, test::exitCaption)->click();
+                test::button(window, test::workbenchExit)->click();
             }),
         });
         workbench::openWorkbench(bank.workspace);
@@ -263,7 +265,7 @@ TEST(Workbench, DoseReferenceShowsSharesAndMeansOfTheStoredTotals)
             EXPECT_EQ(test::columnTexts(*figures, 1), (QStringList {u"33.30"_s, u"66.70"_s, {}, u"-"_s}));
             EXPECT_EQ(test::columnTexts(*figures, 4), (QStringList {u"1.000"_s, {}, {}, u"3.000"_s}));
             EXPECT_EQ(test::columnTexts(*figures, 5), (QStringList {u"1.250"_s, {}, {}, u"3.750"_s}));
-            test::button(window, test::exitCaption)->click();
+            test::button(window, test::evenExit)->click();
         }),
     });
     workbench::openWorkbench(bank.workspace);
@@ -283,10 +285,10 @@ TEST(Workbench, EveryWindowShowsTheWholeHeaderLineOfTheLongestName)
         EXPECT_GE(header->contentsRect().width(), header->fontMetrics().horizontalAdvance(expected))
             << window.windowTitle().toStdString();
     };
-    const auto leaveWhole = [&](const QString& expected) {
-        return ui::expectWindow([&, expected](QDialog& window) {
+    const auto leaveWhole = [&](const QString& expected, const QString& exitCaption) {
+        return ui::expectWindow([&, expected, exitCaption](QDialog& window) {
             expectWhole(window, expected);
-            test::button(window, test::exitCaption)->click();
+            test::button(window, exitCaption)->click();
         });
     };
     test::Dialogue dialogue({
@@ -296,9 +298,45 @@ TEST(Workbench, EveryWindowShowsTheWholeHeaderLineOfTheLongestName)
             press(window, u"&Справка"_s);
             press(window, u"&Таблица в РГ-паспорте"_s);
         }),
-        leaveWhole(longest + u" 2022 год"_s),
-        leaveWhole(bank.context.name_W1),
-        leaveWhole(bank.context.name_W1),
+        leaveWhole(longest + u" 2022 год"_s, test::patientsExit),
+        leaveWhole(bank.context.name_W1, test::evenExit),
+        leaveWhole(bank.context.name_W1, test::workbenchExit),
     });
     workbench::openWorkbench(bank.workspace);
+}
+
+TEST(Workbench, EachWindowSpellsItsOwnExitCaption)
+{
+    for (const QString& year : {u"2012"_s, u"2022"_s}) {
+        test::Installation bank;
+        bank.choose(year, true);
+        QStringList seen;
+        const auto leaveByExit = [&seen](QDialog& window) {
+            test::waitActive(window);
+            auto* exit = test::control<QAbstractButton>(window, u"Выход"_s);
+            ASSERT_TRUE(exit);
+            seen.append(window.windowTitle() + u": "_s + exit->text());
+            QTest::mouseClick(exit, Qt::LeftButton);
+        };
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                press(window, u"&П  а  ц  и  е  н  т  ы"_s);
+                press(window, u"&Справка"_s);
+                press(window, u"&Таблица в РГ-паспорте"_s);
+                leaveByExit(window);
+            }),
+            ui::expectWindow(leaveByExit),
+            ui::expectWindow(leaveByExit),
+            ui::expectWindow(leaveByExit),
+        });
+        workbench::openWorkbench(bank.workspace);
+        EXPECT_EQ(seen,
+            (QStringList {
+                u"Количество процедур и исследований: В    ы   &х    о    д"_s,
+                u"Справка по дозам облучения пациентов в организации: В   ы   &х   о   д"_s,
+                u"Таблица для радиационно-гигиенического паспорта организации: В    ы    &х    о   д"_s,
+                u"Заполнение отчетной формы №3-ДОЗ: В    ы    &х    о   д"_s,
+            }))
+            << year.toStdString();
+    }
 }

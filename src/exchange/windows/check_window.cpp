@@ -124,7 +124,7 @@ public:
             bottom->addWidget(file);
         }
         bottom->addStretch(1);
-        QPushButton* exit = ui::exitButton();
+        QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
         connect(exit, &QPushButton::clicked, this, &QDialog::reject);
         bottom->addWidget(exit);
         layout->addLayout(bottom);

@@ -110,7 +110,7 @@ public:
 
         QPushButton* search
             = ui::pushButton(u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s);
-        QPushButton* exit = ui::exitButton();
+        QPushButton* exit = ui::exitButton(ui::ExitCaption::Wide);
         connect(search, &QPushButton::clicked, this, &OrganisationCard::searchRegister);
         connect(exit, &QPushButton::clicked, this, &QDialog::accept);
         QPalette ground = result_->palette();

@@ -184,7 +184,7 @@ PatientsWindow::PatientsWindow(Workspace& workspace, tables::FormOwner organisat
     , pages_(patientsPages(organisation_.layout()))
     , tabs_(ui::pageTabs())
     , methodName_(ui::shownValue(QString(), u"Метод"_s))
-    , exitButton_(ui::exitButton())
+    , exitButton_(ui::exitButton(ui::ExitCaption::Patients))
 {
     for (int index = 0; index < int(pages_.size()); ++index) {
         tabs_->addTab(pageOf(index), tabCaption(page(index).method));
