@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <algorithm>
 #include <functional>
 
@@ -141,13 +143,43 @@ QLabel* plainParagraph(const QString& text, QWidget* parent)
     return label;
 }
 
+void showAsValue(QWidget& box)
+{
+    static const QColor text(Qt::black);
+    static const QColor ground(232, 232, 232);
+    QPalette palette = box.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Base, ground);
+        palette.setColor(group, QPalette::Button, ground);
+    }
+    box.setPalette(palette);
+}
+
 QLineEdit* shownValue(const QString& value, const QString& accessibleName, QWidget* parent)
 {
     auto* box = new QLineEdit(value, parent);
     box->setReadOnly(true);
+    showAsValue(*box);
     box->setAccessibleName(accessibleName);
     box->setCursorPosition(0);
     return box;
+}
+
+void limitLetters(QPlainTextEdit& box, int letters)
+{
+    QObject::connect(&box, &QPlainTextEdit::textChanged, &box, [&box, letters] {
+        const qsizetype excess = box.toPlainText().size() - letters;
+        if (excess <= 0) {
+            return;
+        }
+        // What came in last stands before the insertion point.
+        QTextCursor cursor = box.textCursor();
+        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, int(excess));
+        cursor.removeSelectedText();
+        box.setTextCursor(cursor);
+    });
 }
 
 QLineEdit* passwordEntry(const QString& accessibleName, QWidget* parent)

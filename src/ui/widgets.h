@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QKeyEvent;
 class QTabWidget;
@@ -38,8 +39,16 @@ enum class ExitCaption {
 /// A plain label that wraps its words to the width it is given.
 [[nodiscard]] QLabel* plainParagraph(const QString& text, QWidget* parent = nullptr);
 
-/// A read-only box showing a value, named for screen readers.
+/// Draws a box that takes no typing, read only or disabled, as every shown value is
+/// drawn: black text on a light grey ground, legible on a light and on a dark desktop.
+void showAsValue(QWidget& box);
+
+/// A read-only box showing a value as shown values are drawn, named for screen readers.
 [[nodiscard]] QLineEdit* shownValue(const QString& value, const QString& accessibleName, QWidget* parent = nullptr);
+
+/// Lets a multi-line box take no more than `letters` characters: what is typed or
+/// pasted past them is dropped.
+void limitLetters(QPlainTextEdit& box, int letters);
 
 /// An entry that shows each character typed as "*".
 [[nodiscard]] QLineEdit* passwordEntry(const QString& accessibleName, QWidget* parent = nullptr);

@@ -254,12 +254,16 @@ TEST(RegionHub, ArchivedRegionYearIsOnlyLookedAtAndAYearWithoutRecordsSaysSoForE
     const auto before = dbf::test::snapshot(year.bank.folder.dataFolder());
     test::Dialogue consolidated({
         onHub([](QDialog& window) {
+            test::expectLegibleValue(test::control(window, u"Отчетный год"_s));
             press(window, calculatedCaption);
             press(window, measuredCaption);
             press(window, radionuclideCaption);
         }),
         expectEditorLeft(mainEditor,
-            [](QDialog& window) { EXPECT_FALSE(test::grid(window, u"Процедуры"_s)->cell(0, 0)->isEnabled()); }),
+            [](QDialog& window) {
+                EXPECT_FALSE(test::grid(window, u"Процедуры"_s)->cell(0, 0)->isEnabled());
+                test::expectLegibleValue(test::control(window, u"Заголовок таблицы"_s));
+            }),
         expectEditorLeft(mainEditor),
         expectEditorLeft(radionuclideEditor),
     });

@@ -53,8 +53,7 @@ const QString examinationsCaption = u"Процедуры - Исследован�
 const QString radionuclidesCaption = u"Проверка   РАДИОНУКЛИДНЫХ   исследований"_s;
 const QString presenceCaption = u"Проверка    НАЛИЧИЯ    доз"_s;
 
-/// Text and ground of the counters: dark on light grey in any desktop theme, red once marked.
-const QColor counterGround(232, 232, 232);
+/// Text of the counters, drawn on the ground of shown values: dark, red once marked.
 const QColor counterText(0, 0, 0);
 const QColor markedText(255, 0, 0);
 
@@ -189,7 +188,6 @@ private:
     static void paintAsShown(QLineEdit& box, const QColor& text)
     {
         QPalette palette = box.palette();
-        palette.setColor(QPalette::Base, counterGround);
         palette.setColor(QPalette::Text, text);
         box.setPalette(palette);
     }

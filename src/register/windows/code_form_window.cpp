@@ -106,15 +106,10 @@ struct Source
     QString shortName;
 };
 
-/// A box that shows a value and takes no typing: dark text on a light grey
-/// ground in any desktop theme, so that only the boxes one may edit are white.
+/// A box that shows a value and takes no typing, out of the way of Tab.
 QLineEdit* shownBox(const QString& value, const QString& accessibleName, int widthInCharacters = 0)
 {
     QLineEdit* box = ui::shownValue(value, accessibleName);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, QColor(232, 232, 232));
-    palette.setColor(QPalette::Text, Qt::black);
-    box->setPalette(palette);
     box->setFocusPolicy(Qt::NoFocus);
     if (widthInCharacters > 0) {
         const QFontMetrics metrics = box->fontMetrics();
