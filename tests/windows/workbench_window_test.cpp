@@ -7,6 +7,7 @@
 #include "windows/form_windows.h"
 #include "workbench/windows/workbench_window.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -222,9 +223,10 @@ TEST(Workbench, PassportShowsTheWorkedExampleInBothLayoutsAndPrintsIt)
             Case {u"2021"_s, {u"500"_s, u"200"_s, u"10"_s, u"100"_s, u"20"_s, u"20"_s, u"850"_s},
                 {u"0.015"_s, u"0.004"_s, u"0.030"_s, u"0.495"_s, u"0.070"_s, u"0.110"_s, u"0.724"_s},
                 {u"0.030"_s, u"0.020"_s, u"3.000"_s, u"4.950"_s, u"3.500"_s, u"5.500"_s, u"0.852"_s}, u"F3_PspO.rtf"_s},
-            Case {u"2022"_s, {u"500"_s, u"200"_s, u"10"_s, u"100"_s, u"20"_s, u"15"_s, u"5"_s, u"850"_s},
-                {u"0.015"_s, u"0.004"_s, u"0.030"_s, u"0.495"_s, u"0.070"_s, u"0.010"_s, u"0.100"_s, u"0.724"_s},
-                {u"0.030"_s, u"0.020"_s, u"3.000"_s, u"4.950"_s, u"3.500"_s, u"0.667"_s, u"20.000"_s, u"0.852"_s},
+            // The special examinations stand between the radionuclide ones and the others, as printed.
+            Case {u"2022"_s, {u"500"_s, u"200"_s, u"10"_s, u"100"_s, u"20"_s, u"5"_s, u"15"_s, u"850"_s},
+                {u"0.015"_s, u"0.004"_s, u"0.030"_s, u"0.495"_s, u"0.070"_s, u"0.100"_s, u"0.010"_s, u"0.724"_s},
+                {u"0.030"_s, u"0.020"_s, u"3.000"_s, u"4.950"_s, u"3.500"_s, u"20.000"_s, u"0.667"_s, u"0.852"_s},
                 u"F3_PspO_2021.rtf"_s},
         }) {
         test::Installation bank;
@@ -241,6 +243,23 @@ TEST(Workbench, PassportShowsTheWorkedExampleInBothLayoutsAndPrintsIt)
                 EXPECT_EQ(test::columnTexts(*table, 3).first(), u"20.0000000"_s);
                 EXPECT_EQ(test::columnTexts(*table, 3)[4], QString()) << "radionuclide examinations have no share";
                 EXPECT_EQ(test::columnTexts(*table, 3).last(), u"18.0722892"_s);
+                // The rows' heading stands in the line of headings, the titles right beside the figures.
+                const auto label = [&](const QString& text) {
+                    for (QLabel* candidate : table->findChildren<QLabel*>()) {
+                        if (candidate->text() == text) {
+                            return candidate;
+                        }
+                    }
+                    ADD_FAILURE() << "no label " << text.toStdString();
+                    return static_cast<QLabel*>(nullptr);
+                };
+                const QLabel* heading = label(u"Виды медицинских\nисследований"_s);
+                const QLabel* firstHeading = label(u"Количество\nпроцедур,\nединиц"_s);
+                const QLabel* firstTitle = label(u"Флюорографические"_s);
+                ASSERT_TRUE(heading && firstHeading && firstTitle);
+                EXPECT_EQ(heading->y(), firstHeading->y());
+                EXPECT_EQ(heading->geometry().right(), firstHeading->x() - 1);
+                EXPECT_EQ(firstTitle->geometry().right(), table->cell(0, 0)->x() - 1);
                 test::button(window, u"&П е ч а т ь"_s)->click();
                 test::button(window, test::workbenchExit)->click();
             }),
