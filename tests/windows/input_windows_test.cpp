@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 using namespace Qt::Literals::StringLiterals;
@@ -109,6 +110,9 @@ TEST(InputWindows, FileOfAnotherInstallationIsTestedAndReceivedWithEveryFigure)
             EXPECT_EQ(test::control<QLineEdit>(card, u"Программа"_s)->text(), u"VOSKEL"_s);
             EXPECT_EQ(test::control<QLineEdit>(card, u"Официальное сокращенное наименование организации"_s)->text(),
                 u"Больница 7"_s);
+            for (QPushButton* whole : card.findChildren<QPushButton*>()) {
+                EXPECT_GE(whole->width(), whole->sizeHint().width()) << whole->text().toStdString() << " shown whole";
+            }
             button(card, u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s)->click();
             QLineEdit* result = test::control<QLineEdit>(card, u"Результат проверки"_s);
             EXPECT_EQ(result->text(), u"Такой организации НЕТ в базе данных (БД)!"_s);

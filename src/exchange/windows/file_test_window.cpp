@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -123,7 +124,8 @@ public:
         layout->addLayout(sender);
         layout->addWidget(pages, 1);
         layout->addLayout(bottom);
-        setMinimumWidth(titleBarWidth());
+        // A minimum of its own would otherwise let the window shrink below its buttons' captions.
+        setMinimumWidth(std::max(titleBarWidth(), layout->minimumSize().width()));
         search->setFocus();
     }
 
