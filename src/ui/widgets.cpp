@@ -61,10 +61,12 @@ void restyle(QLineEdit& entry, const std::function<void(EntryStyle&)>& change)
     delete present;
 }
 
-/// Draws the shown tab's caption black and underlined, the others grey.
+/// Draws the shown tab's caption black, underlined when asked, the others grey.
 class TabCaptionStyle : public QProxyStyle
 {
 public:
+    bool underlined = true;
+
     void drawControl(
         ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
@@ -80,7 +82,7 @@ public:
         caption.palette.setColor(QPalette::ButtonText, colour);
         painter->save();
         QFont font = painter->font();
-        font.setUnderline(shown);
+        font.setUnderline(shown && underlined);
         painter->setFont(font);
         QProxyStyle::drawControl(element, &caption, painter, widget);
         painter->restore();
@@ -196,11 +198,12 @@ void hideInsertionPoint(QLineEdit& box)
     restyle(box, [](EntryStyle& style) { style.insertionPoint = false; });
 }
 
-QTabWidget* pageTabs(QWidget* parent)
+QTabWidget* pageTabs(QWidget* parent, bool underlined)
 {
     auto* tabs = new QTabWidget(parent);
     QTabBar* bar = tabs->tabBar();
     auto* style = new TabCaptionStyle;
+    style->underlined = underlined;
     style->setParent(bar);
     bar->setStyle(style);
     bar->setPalette(bar->style()->standardPalette());

@@ -56,9 +56,10 @@ void limitLetters(QPlainTextEdit& box, int letters);
 /// Hides the insertion point of a box while keeping it typeable.
 void hideInsertionPoint(QLineEdit& box);
 
-/// Page tabs: the tab of the page shown black and underlined, the others grey
-/// (red, green and blue 100), on a light bar that stays readable on a dark desktop.
-[[nodiscard]] QTabWidget* pageTabs(QWidget* parent = nullptr);
+/// Page tabs: the tab of the page shown black, and underlined unless `underlined` is
+/// false, the others grey (red, green and blue 100), on a light bar that stays readable
+/// on a dark desktop.
+[[nodiscard]] QTabWidget* pageTabs(QWidget* parent = nullptr, bool underlined = true);
 
 /// Ctrl+Tab and Ctrl+PgDn turn to the next page of `tabs`, Ctrl+Shift+Tab and
 /// Ctrl+PgUp to the one before, from anywhere in a window; true when the key did.

@@ -182,7 +182,8 @@ PatientsWindow::PatientsWindow(Workspace& workspace, tables::FormOwner organisat
     , editable_(workspace.context.glYearE)
     , counts_(counts)
     , pages_(patientsPages(organisation_.layout()))
-    , tabs_(ui::pageTabs())
+    // Only the new layout underlines the caption of the page shown.
+    , tabs_(ui::pageTabs(nullptr, organisation_.layout() == tables::FormLayout::New))
     , methodName_(ui::shownValue(QString(), u"Метод"_s))
     , exitButton_(ui::exitButton(ui::ExitCaption::Patients))
 {
