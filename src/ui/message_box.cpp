@@ -2,6 +2,7 @@
 
 #include "ui/modal_runner.h"
 #include "ui/scripted_answers.h"
+#include "ui/window.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -15,8 +16,46 @@ namespace voskel::ui {
 
 namespace {
 
-/// Keeps each line whole where the screen allows: the box would otherwise wrap every line
-/// wider than 500 pixels, and a path in it at a separator.
+/// A message box never narrower than the title bar its caption needs.
+class CaptionedBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // sizes the box to its text
+        const int captionWidth = titleBarWidth(*this);
+        if (width() < captionWidth) {
+            setFixedWidth(captionWidth);
+        }
+    }
+};
+
+/// `line` broken into lines no wider than `room`: at the last blank that fits, or
+/// within a word that no blank breaks.
+QStringList brokenToFit(const QString& line, const QFontMetrics& metrics, int room)
+{
+    QStringList pieces;
+    QString rest = line;
+    while (rest.size() > 1 && metrics.horizontalAdvance(rest) > room) {
+        qsizetype fitting = 1;
+        while (fitting < rest.size() && metrics.horizontalAdvance(rest.left(fitting + 1)) <= room) {
+            ++fitting;
+        }
+        const qsizetype blank = rest.lastIndexOf(u' ', fitting);
+        const qsizetype end = blank > 0 ? blank : fitting;
+        pieces.append(rest.left(end));
+        rest = rest.mid(blank > 0 ? end + 1 : end);
+    }
+    pieces.append(rest);
+    return pieces;
+}
+
+/// Keeps each line whole where the screen allows, and breaks a longer one itself: the
+/// box would otherwise wrap every line wider than 500 pixels, a path in it at a
+/// separator, and cut off a line wider than it may grow, as on a small screen.
 void keepLinesWhole(QMessageBox& box, const QStringList& lines)
 {
     auto* text = box.findChild<QLabel*>(u"qt_msgbox_label"_s);
@@ -24,13 +63,20 @@ void keepLinesWhole(QMessageBox& box, const QStringList& lines)
         return;
     }
     const QFontMetrics metrics(text->font());
-    int widest = 0;
-    for (const QString& line : lines) {
-        widest = qMax(widest, metrics.horizontalAdvance(line));
-    }
     // The box is never wider than its hard limit: the screen less 480, at most 1000.
     const int screenWidth = box.screen()->availableGeometry().width();
     const int room = qMin(screenWidth - 480, 1000) - metrics.height() * 8;
+    QStringList shown;
+    int widest = 0;
+    for (const QString& line : lines) {
+        for (const QString& piece : brokenToFit(line, metrics, room)) {
+            shown.append(piece);
+            widest = qMax(widest, metrics.horizontalAdvance(piece));
+        }
+    }
+    if (shown != lines) {
+        box.setText(shown.join(u'\n'));
+    }
     text->setMinimumWidth(qMin(widest + metrics.averageCharWidth(), room));
 }
 
@@ -38,7 +84,7 @@ void keepLinesWhole(QMessageBox& box, const QStringList& lines)
 bool showBox(QMessageBox::Icon icon, const QStringList& lines, QMessageBox::StandardButtons buttons,
     QMessageBox::StandardButton answer)
 {
-    QMessageBox box(icon, u" В Н И М А Н И Е "_s, lines.join(u'\n'), buttons, frontWindow());
+    CaptionedBox box(icon, u" В Н И М А Н И Е "_s, lines.join(u'\n'), buttons, frontWindow());
     box.setTextFormat(Qt::PlainText);
     keepLinesWhole(box, lines);
     box.setDefaultButton(answer);

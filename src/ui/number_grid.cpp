@@ -294,10 +294,12 @@ NumberGrid::NumberGrid(GridShape shape, QWidget* parent)
         title->setContentsMargins(4, 0, 4, 0);
         rowTitles_.append(title);
         layout_->addWidget(title, layoutRow, 0);
-        QLabel* number = plainLabel(line.number);
-        number->setAlignment(Qt::AlignCenter);
-        number->setContentsMargins(4, 0, 4, 0);
-        layout_->addWidget(number, layoutRow, 1);
+        if (shape_.rowNumbers) {
+            QLabel* number = plainLabel(line.number);
+            number->setAlignment(Qt::AlignCenter);
+            number->setContentsMargins(4, 0, 4, 0);
+            layout_->addWidget(number, layoutRow, 1);
+        }
 
         QList<NumberCell*> cells;
         int layoutColumn = 2;
@@ -347,10 +349,15 @@ void NumberGrid::layOutHeadings(QGridLayout& layout)
     }
     const int numbersRow = int(levels);
 
-    layout.addWidget(headingLabel(QString(), QString()), 0, 0, numbersRow, 1);
-    layout.addWidget(headingLabel(shape_.rowNumberHeading, QString()), 0, 1, numbersRow, 1);
-    layout.addWidget(headingLabel(shape_.titleNumber, QString()), numbersRow, 0);
-    layout.addWidget(headingLabel(shape_.rowNumberNumber, QString()), numbersRow, 1);
+    const bool titleThroughNumbers = !shape_.titleHeading.isEmpty() && shape_.titleNumber.isEmpty();
+    layout.addWidget(headingLabel(shape_.titleHeading, QString()), 0, 0, numbersRow + (titleThroughNumbers ? 1 : 0), 1);
+    if (!titleThroughNumbers) {
+        layout.addWidget(headingLabel(shape_.titleNumber, QString()), numbersRow, 0);
+    }
+    if (shape_.rowNumbers) {
+        layout.addWidget(headingLabel(shape_.rowNumberHeading, QString()), 0, 1, numbersRow, 1);
+        layout.addWidget(headingLabel(shape_.rowNumberNumber, QString()), numbersRow, 1);
+    }
 
     const auto agreeDownTo = [this](int a, int b, qsizetype level) {
         const QStringList& first = shape_.columns[a].headings;

@@ -59,6 +59,9 @@ struct GridShape
     QString titleNumber = QStringLiteral("1");  ///< number of the column of row titles
     QString rowNumberNumber = QStringLiteral("2");  ///< number of the column of row numbers
     QString rowNumberHeading {};
+    /// Heading over the row titles; without a title number it reaches down through the line of numbers.
+    QString titleHeading {};
+    bool rowNumbers = true;  ///< false: no column of row numbers
 };
 
 /// Colours of one cell that carry meaning; an invalid colour keeps the grid's own.

@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,10 +61,12 @@ void restyle(QLineEdit& entry, const std::function<void(EntryStyle&)>& change)
     delete present;
 }
 
-/// Draws the shown tab's caption black and underlined, the others grey.
+/// Draws the shown tab's caption black, underlined when asked, the others grey.
 class TabCaptionStyle : public QProxyStyle
 {
 public:
+    bool underlined = true;
+
     void drawControl(
         ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
@@ -77,7 +82,7 @@ public:
         caption.palette.setColor(QPalette::ButtonText, colour);
         painter->save();
         QFont font = painter->font();
-        font.setUnderline(shown);
+        font.setUnderline(shown && underlined);
         painter->setFont(font);
         QProxyStyle::drawControl(element, &caption, painter, widget);
         painter->restore();
@@ -90,12 +95,12 @@ QString spokenCaption(const QString& caption)
 {
     QString spoken = caption;
     spoken.remove(u'&');
-    bool spacedOut = spoken.size() > 2;
-    for (qsizetype i = 1; i < spoken.size(); i += 2) {
-        spacedOut = spacedOut && spoken[i] == u' ';
-    }
+    // Spread out: single letters, however many blanks stand between them.
+    const QStringList letters = spoken.split(u' ', Qt::SkipEmptyParts);
+    const bool spacedOut
+        = letters.size() > 1 && std::ranges::all_of(letters, [](const QString& letter) { return letter.size() == 1; });
     if (spacedOut) {
-        spoken.remove(u' ');
+        return letters.join(QString());
     }
     return spoken.trimmed();
 }
@@ -107,8 +112,20 @@ QPushButton* pushButton(const QString& caption, QWidget* parent)
     return button;
 }
 
-QPushButton* exitButton(QWidget* parent)
+QPushButton* exitButton(ExitCaption caption, QWidget* parent)
 {
+    switch (caption) {
+    case ExitCaption::Plain:
+        break;
+    case ExitCaption::Workbench:
+        return pushButton(u"В    ы    &х    о   д"_s, parent);
+    case ExitCaption::Patients:
+        return pushButton(u"В    ы   &х    о    д"_s, parent);
+    case ExitCaption::Even:
+        return pushButton(u"В   ы   &х   о   д"_s, parent);
+    case ExitCaption::Wide:
+        return pushButton(u"В      ы      &х      о      д"_s, parent);
+    }
     return pushButton(u"В ы &х о д"_s, parent);
 }
 
@@ -128,13 +145,43 @@ QLabel* plainParagraph(const QString& text, QWidget* parent)
     return label;
 }
 
+void showAsValue(QWidget& box)
+{
+    static const QColor text(Qt::black);
+    static const QColor ground(232, 232, 232);
+    QPalette palette = box.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Base, ground);
+        palette.setColor(group, QPalette::Button, ground);
+    }
+    box.setPalette(palette);
+}
+
 QLineEdit* shownValue(const QString& value, const QString& accessibleName, QWidget* parent)
 {
     auto* box = new QLineEdit(value, parent);
     box->setReadOnly(true);
+    showAsValue(*box);
     box->setAccessibleName(accessibleName);
     box->setCursorPosition(0);
     return box;
+}
+
+void limitLetters(QPlainTextEdit& box, int letters)
+{
+    QObject::connect(&box, &QPlainTextEdit::textChanged, &box, [&box, letters] {
+        const qsizetype excess = box.toPlainText().size() - letters;
+        if (excess <= 0) {
+            return;
+        }
+        // What came in last stands before the insertion point.
+        QTextCursor cursor = box.textCursor();
+        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, int(excess));
+        cursor.removeSelectedText();
+        box.setTextCursor(cursor);
+    });
 }
 
 QLineEdit* passwordEntry(const QString& accessibleName, QWidget* parent)
@@ -151,11 +198,12 @@ void hideInsertionPoint(QLineEdit& box)
     restyle(box, [](EntryStyle& style) { style.insertionPoint = false; });
 }
 
-QTabWidget* pageTabs(QWidget* parent)
+QTabWidget* pageTabs(QWidget* parent, bool underlined)
 {
     auto* tabs = new QTabWidget(parent);
     QTabBar* bar = tabs->tabBar();
     auto* style = new TabCaptionStyle;
+    style->underlined = underlined;
     style->setParent(bar);
     bar->setStyle(style);
     bar->setPalette(bar->style()->standardPalette());

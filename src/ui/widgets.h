@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QKeyEvent;
 class QTabWidget;
@@ -20,8 +21,17 @@ namespace voskel::ui {
 /// A push button named for screen readers after its caption.
 [[nodiscard]] QPushButton* pushButton(const QString& caption, QWidget* parent = nullptr);
 
-/// The exit button "В ы х о д", with "х" as its access key.
-[[nodiscard]] QPushButton* exitButton(QWidget* parent = nullptr);
+/// The windows' exit captions: each spreads the letters of "Выход" with its own blanks.
+enum class ExitCaption {
+    Plain,  ///< "В ы х о д": the windows whose exit is called only "Выход"
+    Workbench,  ///< "В    ы    х    о   д": workbench, passport, check windows, region hub
+    Patients,  ///< "В    ы   х    о    д": the patients windows
+    Even,  ///< "В   ы   х   о   д": dose references, input menu, region menu
+    Wide,  ///< "В      ы      х      о      д": test card of a transfer file, one-organisation input
+};
+
+/// The exit button captioned as `caption` says, with "х" as its access key.
+[[nodiscard]] QPushButton* exitButton(ExitCaption caption = ExitCaption::Plain, QWidget* parent = nullptr);
 
 /// A label showing its text as plain text; it breaks lines only at line feeds.
 [[nodiscard]] QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
@@ -29,8 +39,16 @@ namespace voskel::ui {
 /// A plain label that wraps its words to the width it is given.
 [[nodiscard]] QLabel* plainParagraph(const QString& text, QWidget* parent = nullptr);
 
-/// A read-only box showing a value, named for screen readers.
+/// Draws a box that takes no typing, read only or disabled, as every shown value is
+/// drawn: black text on a light grey ground, legible on a light and on a dark desktop.
+void showAsValue(QWidget& box);
+
+/// A read-only box showing a value as shown values are drawn, named for screen readers.
 [[nodiscard]] QLineEdit* shownValue(const QString& value, const QString& accessibleName, QWidget* parent = nullptr);
+
+/// Lets a multi-line box take no more than `letters` characters: what is typed or
+/// pasted past them is dropped.
+void limitLetters(QPlainTextEdit& box, int letters);
 
 /// An entry that shows each character typed as "*".
 [[nodiscard]] QLineEdit* passwordEntry(const QString& accessibleName, QWidget* parent = nullptr);
@@ -38,9 +56,10 @@ namespace voskel::ui {
 /// Hides the insertion point of a box while keeping it typeable.
 void hideInsertionPoint(QLineEdit& box);
 
-/// Page tabs: the tab of the page shown black and underlined, the others grey
-/// (red, green and blue 100), on a light bar that stays readable on a dark desktop.
-[[nodiscard]] QTabWidget* pageTabs(QWidget* parent = nullptr);
+/// Page tabs: the tab of the page shown black, and underlined unless `underlined` is
+/// false, the others grey (red, green and blue 100), on a light bar that stays readable
+/// on a dark desktop.
+[[nodiscard]] QTabWidget* pageTabs(QWidget* parent = nullptr, bool underlined = true);
 
 /// Ctrl+Tab and Ctrl+PgDn turn to the next page of `tabs`, Ctrl+Shift+Tab and
 /// Ctrl+PgUp to the one before, from anywhere in a window; true when the key did.

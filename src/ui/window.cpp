@@ -45,14 +45,19 @@ void Window::setVisible(bool visible)
     }
 }
 
-int Window::titleBarWidth() const
+int titleBarWidth(const QWidget& window)
 {
-    QFont titleFont = font();
+    QFont titleFont = window.font();
     titleFont.setBold(true);
     const QFontMetrics title(titleFont);
     // Desktops draw captions in a face up to a quarter wider than the window's bold one; the
     // window menu and three boxes take about a line's height each, with room around them.
-    return title.horizontalAdvance(windowTitle()) * 5 / 4 + title.height() * 6;
+    return title.horizontalAdvance(window.windowTitle()) * 5 / 4 + title.height() * 6;
+}
+
+int Window::titleBarWidth() const
+{
+    return ui::titleBarWidth(*this);
 }
 
 void Window::keyPressEvent(QKeyEvent* event)

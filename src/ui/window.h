@@ -16,6 +16,9 @@ enum class Closing {
     AlsoByEscOrCloseBox,  ///< Esc and the close box close it, as a rejection
 };
 
+/// The width the desktop's title bar needs to show the whole caption of `window` beside its boxes.
+[[nodiscard]] int titleBarWidth(const QWidget& window);
+
 /// A modal window without minimise and maximise boxes. Enter clicks the button that
 /// has the focus, or else the window's Enter button when it names one; it never
 /// presses some other first button behind the user's back.

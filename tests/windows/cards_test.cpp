@@ -270,6 +270,7 @@ TEST(Cards, AreReadOnlyInAnArchivedYearAndCloseAtOnce)
                 if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control)
                     || qobject_cast<QComboBox*>(control)) {
                     EXPECT_FALSE(control->isEnabled()) << which << ": " << control->accessibleName().toStdString();
+                    test::expectLegibleValue(control);
                     ++typeable;
                 }
             }
@@ -290,6 +291,40 @@ TEST(Cards, AreReadOnlyInAnArchivedYearAndCloseAtOnce)
         bank.bank->closeAll();
         EXPECT_EQ(dbf::test::snapshot(bank.folder.dataFolder()), before) << which;
     }
+}
+
+TEST(OrganisationCard, MultiLineBoxesTakeNoMoreLettersThanTheirFields)
+{
+    Installation bank;
+    bank.appendRegisterRow(
+        u"Comm_Q7"_s, {{"year", u"2012"_s}, {"cod", organisationCode}, {"s_name", u"Поликлиника"_s}});
+    bank.chooseOrganisation(u"2012"_s, true);
+    // 257 letters typed into fields of 254.
+    const QString typed = QString(250, u'ж') + u"абвгдеж"_s;
+    const QString kept = QString(250, u'ж') + u"абвг"_s;
+    const struct
+    {
+        int page;
+        QString caption;
+    } cases[] = {
+        {0, u"Полное наименование организации (полностью)"_s},
+        {0, u"Ведомство"_s},
+        {3, u"Должность руководителя организации (полностью)"_s},
+    };
+    test::Dialogue dialogue({card([&](QDialog& window) {
+                                 for (const auto& c : cases) {
+                                     clickTab(window, c.page);
+                                     QWidget* lines = box(window, c.page, c.caption);
+                                     clickInto(lines);
+                                     test::type(test::focused(window), typed);
+                                     EXPECT_EQ(shown(lines), kept) << c.caption.toStdString();
+                                 }
+                                 test::button(window, exitCaption)->click();
+                             }),
+        ui::expectNotice(okpoWarning)});
+    register_::showOrganisationCard(bank.workspace);
+
+    EXPECT_EQ(bank.rows(u"Comm_Q7"_s, u"name,ved,post_ch"_s), kept + u"|"_s + kept + u"|"_s + kept);
 }
 
 TEST(RegionCard, CarriesOverLastYearsRowAndKeepsThisYearsArchiveStatus)

@@ -165,7 +165,7 @@ TEST(BankCheckWindow, ChecksTheOrganisationsShownAndPrintsOnRequest)
             EXPECT_EQ(bank.header(), u"2012|Энская область|Рассчитанные дозы;"_s) << "wrk01 kept";
             QTest::keyClick(test::focused(window), Qt::Key_Escape);
             EXPECT_TRUE(window.isVisible()) << "Esc does not close the window";
-            QTest::mouseClick(test::button(window, u"В ы &х о д"_s), Qt::LeftButton);
+            QTest::mouseClick(test::button(window, test::workbenchExit), Qt::LeftButton);
         }),
         ui::expectQuestion({Tested, Blank, dosesQuestion}, true),
         ui::expectNotice({Tested, Blank, u"НЕСООТВЕТСТВИЙ НЕТ!"_s}),

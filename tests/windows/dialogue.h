@@ -9,12 +9,22 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace voskel::test {
+
+/// The exit captions as the windows spell them, each with its own blanks; "х" is the access key.
+inline const QString plainExit = QStringLiteral("В ы &х о д");  ///< where the exit is just "Выход"
+inline const QString workbenchExit = QStringLiteral("В    ы    &х    о   д");  ///< also passport, checks, hub
+inline const QString patientsExit = QStringLiteral("В    ы   &х    о    д");
+inline const QString evenExit = QStringLiteral("В   ы   &х   о   д");  ///< dose references, input and region menus
+inline const QString wideExit = QStringLiteral("В      ы      &х      о      д");  ///< transfer card, arrival input
 
 /// Scripted answers that fail the running test on each mismatch and on steps that never came.
 class Dialogue : public ui::ScriptedAnswers
@@ -88,6 +98,67 @@ inline QAbstractButton* button(const QWidget& window, const QString& caption)
     ADD_FAILURE() << "no button " << caption.toStdString();
     return nullptr;
 }
+
+/// How far apart two colours stand, from 1 (the same) to 21 (black on white), as the
+/// guides to legible screens measure it; text wants at least 4.5.
+inline double contrast(const QColor& one, const QColor& other)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear
+            = [](double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double lighter = std::max(luminance(one), luminance(other));
+    const double darker = std::min(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+/// Fails unless the box takes no typing and draws its text legibly on its ground.
+inline void expectLegibleValue(QWidget* box)
+{
+    ASSERT_TRUE(box);
+    const QString name = box->accessibleName();
+    const QPalette::ColorGroup group = box->isEnabled() ? QPalette::Active : QPalette::Disabled;
+    EXPECT_GE(contrast(box->palette().color(group, QPalette::Text), box->palette().color(group, QPalette::Base)), 4.5)
+        << name.toStdString();
+    const auto text = [box] {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            return line->text();
+        }
+        if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) {
+            return lines->toPlainText();
+        }
+        return QString();
+    };
+    const QString before = text();
+    QTest::keyClicks(box, QStringLiteral("x1"));
+    EXPECT_EQ(text(), before) << name.toStdString() << " takes no typing";
+}
+
+/// A dark desktop while it lives: light text on dark grounds, as a dark theme gives.
+class DarkDesktop
+{
+public:
+    DarkDesktop()
+    {
+        QPalette dark(QColor(53, 53, 53));
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            dark.setColor(group, QPalette::Base, QColor(35, 35, 35));
+            dark.setColor(group, QPalette::Text, QColor(230, 230, 230));
+            dark.setColor(group, QPalette::WindowText, QColor(230, 230, 230));
+            dark.setColor(group, QPalette::ButtonText, QColor(230, 230, 230));
+        }
+        dark.setColor(QPalette::Disabled, QPalette::Base, QColor(53, 53, 53));
+        dark.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 110));
+        QApplication::setPalette(dark);
+    }
+    ~DarkDesktop() { QApplication::setPalette(previous_); }
+    DarkDesktop(const DarkDesktop&) = delete;
+    DarkDesktop& operator=(const DarkDesktop&) = delete;
+
+private:
+    QPalette previous_ = QApplication::palette();
+};
 
 /// The control that has, or will get, the focus in `window`.
 inline QWidget* focused(QWidget& window)

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,7 +82,6 @@ QAbstractButton* button(const QWidget& window, const QString& caption)
 
 const QString testCaption = u"Тест входной информации в файле передачи"_s;
 const QString receiptCaption = u"Прием информации в VOSKEL из файла передачи"_s;
-const QString exitCaption = u"В ы &х о д"_s;
 const QStringList receiptQuestion {u"Перед вводом информации советуем ее протестировать!"_s, QString(),
     u"Провести прием информации от организации в VOSKEL?"_s};
 
@@ -102,7 +102,7 @@ TEST(InputWindows, FileOfAnotherInstallationIsTestedAndReceivedWithEveryFigure)
             EXPECT_EQ(receiver.context.gnYearW, u"2019"_s) << "the test leaves the file's year";
             EXPECT_TRUE(menu.isVisible());
             button(menu, receiptCaption)->click();
-            button(menu, exitCaption)->click();
+            button(menu, test::evenExit)->click();
         }),
         ui::expectQuestion({u"Провести тестирование информации перед вводом в KVL?"_s}, true),
         ui::expectWindow([](QDialog& checks) { checks.reject(); }),
@@ -111,11 +111,14 @@ TEST(InputWindows, FileOfAnotherInstallationIsTestedAndReceivedWithEveryFigure)
             EXPECT_EQ(test::control<QLineEdit>(card, u"Программа"_s)->text(), u"VOSKEL"_s);
             EXPECT_EQ(test::control<QLineEdit>(card, u"Официальное сокращенное наименование организации"_s)->text(),
                 u"Больница 7"_s);
+            for (QPushButton* whole : card.findChildren<QPushButton*>()) {
+                EXPECT_GE(whole->width(), whole->sizeHint().width()) << whole->text().toStdString() << " shown whole";
+            }
             button(card, u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s)->click();
             QLineEdit* result = test::control<QLineEdit>(card, u"Результат проверки"_s);
             EXPECT_EQ(result->text(), u"Такой организации НЕТ в базе данных (БД)!"_s);
             EXPECT_EQ(result->palette().color(QPalette::Text), green);
-            button(card, exitCaption)->click();
+            button(card, test::wideExit)->click();
         }),
         ui::expectQuestion(receiptQuestion, true),
         ui::expectWindow([](QDialog& form) {
@@ -137,7 +140,7 @@ TEST(InputWindows, FileOfAnotherInstallationIsTestedAndReceivedWithEveryFigure)
             button(form, u"Ввод информации в базу данных"_s)->click();
             EXPECT_EQ(test::control<QLineEdit>(form, u"Результат"_s)->text(), u"Информация введена в VOSKEL"_s);
             EXPECT_FALSE(button(form, u"О т м е н а"_s)->isEnabled());
-            button(form, exitCaption)->click();
+            button(form, test::wideExit)->click();
         }),
         ui::expectNotice({u"Добавлен год  2019"_s}),
     });
@@ -231,7 +234,7 @@ TEST(InputWindows, SeveralOrganisationsAskTheAdministratorPassword)
             for (int run = 0; run < 3; ++run) {
                 button(menu, receiptCaption)->click();
             }
-            button(menu, exitCaption)->click();
+            button(menu, test::evenExit)->click();
         }),
         ui::expectQuestion(receiptQuestion, false),
         ui::expectQuestion(receiptQuestion, true),

@@ -5,6 +5,7 @@
 #include "ui/modal_runner.h"
 #include "windows/dialogue.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -75,11 +76,39 @@ TEST(MessageBoxes, NoticeIsAWarningWithOneOkButton)
     test::Dialogue dialogue({ui::expectWindow([](QDialog& window) {
         auto& box = dynamic_cast<QMessageBox&>(window);
         EXPECT_EQ(box.windowTitle(), u" В Н И М А Н И Е "_s);
-        EXPECT_EQ(box.text(), u"Регистрация программы прервана пользователем!"_s);
+        // Broken where the narrow screen of the tests needs it.
+        EXPECT_EQ(box.text().replace(u'\n', u' '), u"Регистрация программы прервана пользователем!"_s);
         EXPECT_EQ(box.icon(), QMessageBox::Warning);
         ASSERT_EQ(box.buttons().size(), 1);
         EXPECT_EQ(box.buttons().first()->text(), u"ОК"_s);
         QTest::keyClick(&box, Qt::Key_Return);
     })});
     ui::SayOk({u"Регистрация программы прервана пользователем!"_s});
+}
+
+TEST(MessageBoxes, AreNeverNarrowerThanTheirCaptionAndBreakWhatIsWiderThanThemselves)
+{
+    const QString words = (QString(12, u'ж') + u" "_s).repeated(30).trimmed();
+    const QString oneWord(300, u'ш');
+    for (const QString& text : {u"Да"_s, words, oneWord}) {
+        test::Dialogue dialogue({ui::expectWindow([text](QDialog& window) {
+            test::waitActive(window);
+            QFont bold = window.font();
+            bold.setBold(true);
+            const QFontMetrics title(bold);
+            // The caption and the title bar's close box, of a line's height each side.
+            EXPECT_GE(window.width(), title.horizontalAdvance(window.windowTitle()) + 3 * title.height())
+                << text.size();
+            const auto* label = window.findChild<QLabel*>(u"qt_msgbox_label"_s);
+            ASSERT_TRUE(label);
+            for (const QString& line : label->text().split(u'\n')) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << text.size();
+            }
+            QString letters = label->text();
+            letters.remove(u'\n').remove(u' ');
+            EXPECT_EQ(letters, u"Строка"_s + QString(text).remove(u' ')) << "every letter kept";
+            QTest::keyClick(&window, Qt::Key_Return);
+        })});
+        ui::SayOk({u"Строка"_s, text});
+    }
 }

@@ -170,7 +170,7 @@ ui::ScriptStep onHub(const std::function<void(QDialog&)>& action)
     return ui::expectWindow([action](QDialog& window) {
         EXPECT_EQ(window.windowTitle(), u"Обобщенные данные по субъекту РФ"_s);
         action(window);
-        test::button(window, test::exitCaption)->click();
+        test::button(window, test::workbenchExit)->click();
     });
 }
 
@@ -266,12 +266,16 @@ TEST(RegionHub, ArchivedRegionYearIsOnlyLookedAtAndAYearWithoutRecordsSaysSoForE
     const auto before = dbf::test::snapshot(year.bank.folder.dataFolder());
     test::Dialogue consolidated({
         onHub([](QDialog& window) {
+            test::expectLegibleValue(test::control(window, u"Отчетный год"_s));
             press(window, calculatedCaption);
             press(window, measuredCaption);
             press(window, radionuclideCaption);
         }),
         expectEditorLeft(mainEditor,
-            [](QDialog& window) { EXPECT_FALSE(test::grid(window, u"Процедуры"_s)->cell(0, 0)->isEnabled()); }),
+            [](QDialog& window) {
+                EXPECT_FALSE(test::grid(window, u"Процедуры"_s)->cell(0, 0)->isEnabled());
+                test::expectLegibleValue(test::control(window, u"Заголовок таблицы"_s));
+            }),
         expectEditorLeft(mainEditor),
         expectEditorLeft(radionuclideEditor),
     });
@@ -339,7 +343,7 @@ TEST(RegionHub, DoseReferenceShowsTheFiguresOfTheRegionsRecords)
             EXPECT_EQ(test::columnTexts(*figures, 2), (QStringList {u"600"_s, {}, u"40"_s, u"640"_s}));
             EXPECT_EQ(test::columnTexts(*figures, 4), (QStringList {u"0.032"_s, {}, u"1.750"_s, u"0.139"_s}));
             EXPECT_EQ(test::columnTexts(*figures, 5), (QStringList {u"0.035"_s, {}, u"1.750"_s, u"0.151"_s}));
-            test::button(window, test::exitCaption)->click();
+            test::button(window, test::evenExit)->click();
         }),
     });
     region::openRegionHub(year.bank.workspace);

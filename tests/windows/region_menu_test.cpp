@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -72,7 +73,7 @@ ui::ScriptStep onMenu(const std::function<void(QDialog&)>& action)
     return ui::expectWindow([action](QDialog& window) {
         EXPECT_EQ(window.windowTitle(), menuCaption);
         action(window);
-        test::button(window, test::exitCaption)->click();
+        test::button(window, test::evenExit)->click();
     });
 }
 
@@ -80,6 +81,22 @@ const QStringList archiveQuestion {u"В архиве редактировани�
 const QStringList sureQuestion {u"Вы УВЕРЕНЫ в своем решении!"_s, QString(), goOn};
 
 }  // namespace
+
+TEST(RegionMenu, ShowsTheRegionAndItsStatusLegiblyOnALightAndADarkDesktop)
+{
+    for (const bool dark : {false, true}) {
+        std::optional<test::DarkDesktop> desktop;
+        if (dark) {
+            desktop.emplace();
+        }
+        RegionBank bank;
+        test::Dialogue dialogue({onMenu([](QDialog& menu) {
+            test::expectLegibleValue(test::control(menu, u"Субъект РФ"_s));
+            test::expectLegibleValue(test::control(menu, u"Статус информации"_s));
+        })});
+        region::showRegionMenu(bank.workspace, {});
+    }
+}
 
 TEST(RegionMenu, OpensOnTheSecondLatestYearAndShowsAndStoresEachYearsArchiveStatus)
 {

@@ -10,6 +10,7 @@
 #include "shell/workspace.h"
 #include "windows/dialogue.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -106,6 +107,13 @@ TEST(RegistrationChangeWindow, ARegionPickedFromTheTableRewritesTheCodes)
     const shell::FederationSubject& picked = regions.at(2);
     test::Dialogue dialogue(
         {ui::expectWindow([&](QDialog& window) {
+             // The department page takes its own room, not that of the table of regions.
+             const auto pageFits = [&window](const char* when) {
+                 QCoreApplication::processEvents();
+                 const auto* pages = window.findChild<QStackedWidget*>();
+                 EXPECT_LE(pages->height(), pages->currentWidget()->sizeHint().height()) << when;
+             };
+             pageFits("at first");
              test::button(window, u"&Заменить"_s)->click();
              auto* grid = window.findChild<QTableWidget*>();
              EXPECT_EQ(window.findChild<QStackedWidget*>()->currentIndex(), 1);
@@ -117,6 +125,7 @@ TEST(RegistrationChangeWindow, ARegionPickedFromTheTableRewritesTheCodes)
              EXPECT_EQ(window.findChild<QStackedWidget*>()->currentIndex(), 0);
              EXPECT_EQ(test::control<QLineEdit>(window, u"Новый код региона"_s)->text(), picked.code.trimmed());
              EXPECT_EQ(test::control<QLineEdit>(window, u"Наименование региона"_s)->text(), picked.name.trimmed());
+             pageFits("back from the table");
              test::button(window, u"&Подтвердить"_s)->click();
          }),
             ui::expectNotice(rewritten)});

@@ -7,6 +7,7 @@
 #include "windows/form_windows.h"
 #include "workbench/windows/workbench_window.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -42,7 +43,7 @@ ui::ScriptStep onWorkbench(const std::function<void(QDialog&)>& action)
     return ui::expectWindow([action](QDialog& window) {
         EXPECT_EQ(window.windowTitle(), u"Заполнение отчетной формы №3-ДОЗ"_s);
         action(window);
-        test::button(window, test::exitCaption)->click();
+        test::button(window, test::workbenchExit)->click();
     });
 }
 
@@ -186,9 +187,11 @@ TEST(Workbench, ArchivedFormIsShownByEveryWindowAndLeftByteForByte)
     bank.choose(u"2012"_s, false);
     const auto before = bank.formTables();
     OpenedReports reports;
-    const auto leave = [](QDialog& window) {
-        test::waitActive(window);
-        test::button(window, test::exitCaption)->click();
+    const auto leave = [](const QString& exitCaption) {
+        return [exitCaption](QDialog& window) {
+            test::waitActive(window);
+            test::button(window, exitCaption)->click();
+        };
     };
     test::Dialogue dialogue({
         onWorkbench([](QDialog& window) {
@@ -203,7 +206,7 @@ TEST(Workbench, ArchivedFormIsShownByEveryWindowAndLeftByteForByte)
         ui::expectWindow([](QDialog& window) {
             EXPECT_FALSE(test::grid(window, u"ФГ"_s)->cell(0, 0)->isEnabled());
             EXPECT_EQ(test::grid(window, u"ФГ"_s)->cell(0, 0)->text(), u"10"_s);
-            test::button(window, test::exitCaption)->click();
+            test::button(window, test::patientsExit)->click();
         }),
         ui::expectWindow([](QDialog& window) {
             test::waitActive(window);
@@ -213,10 +216,10 @@ TEST(Workbench, ArchivedFormIsShownByEveryWindowAndLeftByteForByte)
         }),
         expectEditorLeft(mainEditor),
         expectEditorLeft(radionuclideEditor),
-        ui::expectWindow(leave),
+        ui::expectWindow(leave(test::evenExit)),
         ui::expectNotice({u"В базе данных есть информации по"_s, u"- по рассчетным дозам"_s, u"- по измеренным дозам"_s,
             u"- по радионуклидным дозам"_s}),
-        ui::expectWindow(leave),
+        ui::expectWindow(leave(test::workbenchExit)),
     });
     workbench::openWorkbench(bank.workspace);
     EXPECT_EQ(bank.formTables(), before);
@@ -236,9 +239,10 @@ TEST(Workbench, PassportShowsTheWorkedExampleInBothLayoutsAndPrintsIt)
             Case {u"2021"_s, {u"500"_s, u"200"_s, u"10"_s, u"100"_s, u"20"_s, u"20"_s, u"850"_s},
                 {u"0.015"_s, u"0.004"_s, u"0.030"_s, u"0.495"_s, u"0.070"_s, u"0.110"_s, u"0.724"_s},
                 {u"0.030"_s, u"0.020"_s, u"3.000"_s, u"4.950"_s, u"3.500"_s, u"5.500"_s, u"0.852"_s}, u"F3_PspO.rtf"_s},
-            Case {u"2022"_s, {u"500"_s, u"200"_s, u"10"_s, u"100"_s, u"20"_s, u"15"_s, u"5"_s, u"850"_s},
-                {u"0.015"_s, u"0.004"_s, u"0.030"_s, u"0.495"_s, u"0.070"_s, u"0.010"_s, u"0.100"_s, u"0.724"_s},
-                {u"0.030"_s, u"0.020"_s, u"3.000"_s, u"4.950"_s, u"3.500"_s, u"0.667"_s, u"20.000"_s, u"0.852"_s},
+            // The special examinations stand between the radionuclide ones and the others, as printed.
+            Case {u"2022"_s, {u"500"_s, u"200"_s, u"10"_s, u"100"_s, u"20"_s, u"5"_s, u"15"_s, u"850"_s},
+                {u"0.015"_s, u"0.004"_s, u"0.030"_s, u"0.495"_s, u"0.070"_s, u"0.100"_s, u"0.010"_s, u"0.724"_s},
+                {u"0.030"_s, u"0.020"_s, u"3.000"_s, u"4.950"_s, u"3.500"_s, u"20.000"_s, u"0.667"_s, u"0.852"_s},
                 u"F3_PspO_2021.rtf"_s},
         }) {
         test::Installation bank;
@@ -255,8 +259,25 @@ TEST(Workbench, PassportShowsTheWorkedExampleInBothLayoutsAndPrintsIt)
                 EXPECT_EQ(test::columnTexts(*table, 3).first(), u"20.0000000"_s);
                 EXPECT_EQ(test::columnTexts(*table, 3)[4], QString()) << "radionuclide examinations have no share";
                 EXPECT_EQ(test::columnTexts(*table, 3).last(), u"18.0722892"_s);
+                // The rows' heading stands in the line of headings, the titles right beside the figures.
+                const auto label = [&](const QString& text) {
+                    for (QLabel* candidate : table->findChildren<QLabel*>()) {
+                        if (candidate->text() == text) {
+                            return candidate;
+                        }
+                    }
+                    ADD_FAILURE() << "no label " << text.toStdString();
+                    return static_cast<QLabel*>(nullptr);
+                };
+                const QLabel* heading = label(u"Виды медицинских\nисследований"_s);
+                const QLabel* firstHeading = label(u"Количество\nпроцедур,\nединиц"_s);
+                const QLabel* firstTitle = label(u"Флюорографические"_s);
+                ASSERT_TRUE(heading && firstHeading && firstTitle);
+                EXPECT_EQ(heading->y(), firstHeading->y());
+                EXPECT_EQ(heading->geometry().right(), firstHeading->x() - 1);
+                EXPECT_EQ(firstTitle->geometry().right(), table->cell(0, 0)->x() - 1);
                 test::button(window, u"&П е ч а т ь"_s)->click();
-                test::button(window, test::exitCaption)->click();
+                test::button(window, test::workbenchExit)->click();
             }),
         });
         workbench::openWorkbench(bank.workspace);
@@ -279,7 +300,7 @@ TEST(Workbench, DoseReferenceShowsSharesAndMeansOfTheStoredTotals)
             EXPECT_EQ(test::columnTexts(*figures, 1), (QStringList {u"33.30"_s, u"66.70"_s, {}, u"-"_s}));
             EXPECT_EQ(test::columnTexts(*figures, 4), (QStringList {u"1.000"_s, {}, {}, u"3.000"_s}));
             EXPECT_EQ(test::columnTexts(*figures, 5), (QStringList {u"1.250"_s, {}, {}, u"3.750"_s}));
-            test::button(window, test::exitCaption)->click();
+            test::button(window, test::evenExit)->click();
         }),
     });
     workbench::openWorkbench(bank.workspace);
@@ -299,10 +320,10 @@ TEST(Workbench, EveryWindowShowsTheWholeHeaderLineOfTheLongestName)
         EXPECT_GE(header->contentsRect().width(), header->fontMetrics().horizontalAdvance(expected))
             << window.windowTitle().toStdString();
     };
-    const auto leaveWhole = [&](const QString& expected) {
-        return ui::expectWindow([&, expected](QDialog& window) {
+    const auto leaveWhole = [&](const QString& expected, const QString& exitCaption) {
+        return ui::expectWindow([&, expected, exitCaption](QDialog& window) {
             expectWhole(window, expected);
-            test::button(window, test::exitCaption)->click();
+            test::button(window, exitCaption)->click();
         });
     };
     test::Dialogue dialogue({
@@ -312,9 +333,45 @@ TEST(Workbench, EveryWindowShowsTheWholeHeaderLineOfTheLongestName)
             press(window, u"&Справка"_s);
             press(window, u"&Таблица в РГ-паспорте"_s);
         }),
-        leaveWhole(longest + u" 2022 год"_s),
-        leaveWhole(bank.context.name_W1),
-        leaveWhole(bank.context.name_W1),
+        leaveWhole(longest + u" 2022 год"_s, test::patientsExit),
+        leaveWhole(bank.context.name_W1, test::evenExit),
+        leaveWhole(bank.context.name_W1, test::workbenchExit),
     });
     workbench::openWorkbench(bank.workspace);
+}
+
+TEST(Workbench, EachWindowSpellsItsOwnExitCaption)
+{
+    for (const QString& year : {u"2012"_s, u"2022"_s}) {
+        test::Installation bank;
+        bank.choose(year, true);
+        QStringList seen;
+        const auto leaveByExit = [&seen](QDialog& window) {
+            test::waitActive(window);
+            auto* exit = test::control<QAbstractButton>(window, u"Выход"_s);
+            ASSERT_TRUE(exit);
+            seen.append(window.windowTitle() + u": "_s + exit->text());
+            QTest::mouseClick(exit, Qt::LeftButton);
+        };
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                press(window, u"&П  а  ц  и  е  н  т  ы"_s);
+                press(window, u"&Справка"_s);
+                press(window, u"&Таблица в РГ-паспорте"_s);
+                leaveByExit(window);
+            }),
+            ui::expectWindow(leaveByExit),
+            ui::expectWindow(leaveByExit),
+            ui::expectWindow(leaveByExit),
+        });
+        workbench::openWorkbench(bank.workspace);
+        EXPECT_EQ(seen,
+            (QStringList {
+                u"Количество процедур и исследований: В    ы   &х    о    д"_s,
+                u"Справка по дозам облучения пациентов в организации: В   ы   &х   о   д"_s,
+                u"Таблица для радиационно-гигиенического паспорта организации: В    ы    &х    о   д"_s,
+                u"Заполнение отчетной формы №3-ДОЗ: В    ы    &х    о   д"_s,
+            }))
+            << year.toStdString();
+    }
 }

@@ -282,14 +282,14 @@ TEST(YearWalk, RegionYearFromFirstStartToTheFederalFile)
     const ui::ScriptStep workbench = ui::expectWindow([](QDialog& window) {
         EXPECT_EQ(window.windowTitle(), u"Заполнение отчетной формы №3-ДОЗ"_s);
         click(window, u"Рассчитанные дозы &облучения пациентов"_s);
-        click(window, exitCaption);
+        click(window, test::workbenchExit);
     });
 
     const ui::ScriptStep inputMenu = ui::expectWindow([](QDialog& window) {
         EXPECT_EQ(window.windowTitle(), u"Прием и/или тестирование файла передачи в VOSKEL"_s);
         click(window, u"Прием информации в VOSKEL из файла передачи"_s);
         click(window, u"Прием информации в VOSKEL из файла передачи"_s);
-        click(window, exitCaption);
+        click(window, test::evenExit);
     });
     const QStringList receiptQuestion {u"Перед вводом информации советуем ее протестировать!"_s, QString(),
         u"Провести прием информации от организации в VOSKEL?"_s};
@@ -297,7 +297,7 @@ TEST(YearWalk, RegionYearFromFirstStartToTheFederalFile)
         EXPECT_EQ(form.windowTitle(), u"Прием информации от организации в VOSKEL"_s);
         test::waitActive(form);
         registerInForm(form, QString(), 42, u"Ввод информации в базу данных"_s, u"Информация введена в VOSKEL"_s);
-        click(form, exitCaption);
+        click(form, test::wideExit);
     });
 
     const ui::ScriptStep regionMenu = ui::expectWindow([&](QDialog& menu) {
@@ -308,7 +308,7 @@ TEST(YearWalk, RegionYearFromFirstStartToTheFederalFile)
         click(menu, u"&Обобщенная форма №3-ДОЗ для субъекта РФ"_s);
         click(menu, u"В &архив/Из архива"_s);
         EXPECT_EQ(test::control<QLineEdit>(menu, u"Статус информации"_s)->text(), u"Архив"_s);
-        click(menu, exitCaption);
+        click(menu, test::evenExit);
     });
     const ui::ScriptStep hub = ui::expectWindow([](QDialog& window) {
         EXPECT_EQ(window.windowTitle(), u"Обобщенные данные по субъекту РФ"_s);
@@ -316,7 +316,7 @@ TEST(YearWalk, RegionYearFromFirstStartToTheFederalFile)
         click(window, u"&Файл   передачи   информации"_s);
         click(window, u"П&ечать формы №3-ДОЗ"_s);
         click(window, u"&Файл   передачи   информации"_s);
-        click(window, exitCaption);
+        click(window, test::workbenchExit);
     });
     const QString checkCaption = u"Проверка ОБОБЩЕННОЙ формы №3-ДОЗ"_s;
     const ui::ScriptStep checks = ui::expectWindow([checkCaption](QDialog& window) {
@@ -327,12 +327,12 @@ TEST(YearWalk, RegionYearFromFirstStartToTheFederalFile)
                 u"Проверка РАДИОНУКЛИДНЫХ исследований"_s, u"Проверка НАЛИЧИЯ доз"_s}) {
             clickNamed(window, name);
         }
-        click(window, exitCaption);
+        click(window, test::workbenchExit);
     });
     const ui::ScriptStep federalFile = ui::expectWindow([checkCaption](QDialog& window) {
         EXPECT_EQ(window.windowTitle(), checkCaption);
         clickNamed(window, u"Создание файла передачи информации"_s);
-        click(window, exitCaption);
+        click(window, test::workbenchExit);
     });
     const QString federalPath
         = nativePath(QDir(folder.archiveFolder()).filePath(u"Q7_77_"_s + year.right(2) + u".7z"_s));

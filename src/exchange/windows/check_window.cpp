@@ -55,8 +55,7 @@ const QString examinationsCaption = u"Процедуры - Исследован�
 const QString radionuclidesCaption = u"Проверка   РАДИОНУКЛИДНЫХ   исследований"_s;
 const QString presenceCaption = u"Проверка    НАЛИЧИЯ    доз"_s;
 
-/// Text and ground of the counters: dark on light grey in any desktop theme, red once marked.
-const QColor counterGround(232, 232, 232);
+/// Text of the counters, drawn on the ground of shown values: dark, red once marked.
 const QColor counterText(0, 0, 0);
 const QColor markedText(255, 0, 0);
 
@@ -126,7 +125,7 @@ public:
             bottom->addWidget(file);
         }
         bottom->addStretch(1);
-        QPushButton* exit = ui::exitButton();
+        QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
         connect(exit, &QPushButton::clicked, this, &QDialog::reject);
         bottom->addWidget(exit);
         layout->addLayout(bottom);
@@ -201,7 +200,6 @@ private:
     static void paintAsShown(QLineEdit& box, const QColor& text)
     {
         QPalette palette = box.palette();
-        palette.setColor(QPalette::Base, counterGround);
         palette.setColor(QPalette::Text, text);
         box.setPalette(palette);
     }

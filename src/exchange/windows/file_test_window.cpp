@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,8 +61,6 @@ const CardPage cardPages[] = {
 
 const QColor foundColour(255, 0, 0);
 const QColor notFoundColour(0, 128, 64);
-/// The ground of the search's result: light in any desktop theme, so that red and green stay readable.
-const QColor resultGround(232, 232, 232);
 
 /// The card of a file's one organisation: read only, with a search of the
 /// bank's register for the same year and short name.
@@ -110,12 +109,9 @@ public:
 
         QPushButton* search
             = ui::pushButton(u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s);
-        QPushButton* exit = ui::exitButton();
+        QPushButton* exit = ui::exitButton(ui::ExitCaption::Wide);
         connect(search, &QPushButton::clicked, this, &OrganisationCard::searchRegister);
         connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-        QPalette ground = result_->palette();
-        ground.setColor(QPalette::Base, resultGround);
-        result_->setPalette(ground);
         result_->setMinimumWidth(
             result_->fontMetrics().horizontalAdvance(u"Такая организация ЕСТЬ в базе данных (БД)!!!"_s) + 16);
 
@@ -128,7 +124,8 @@ public:
         layout->addLayout(sender);
         layout->addWidget(pages, 1);
         layout->addLayout(bottom);
-        setMinimumWidth(titleBarWidth());
+        // A minimum of its own would otherwise let the window shrink below its buttons' captions.
+        setMinimumWidth(std::max(titleBarWidth(), layout->minimumSize().width()));
         search->setFocus();
     }
 
@@ -144,6 +141,7 @@ private:
         }
         auto* box = new QPlainTextEdit(value);
         box->setReadOnly(true);
+        ui::showAsValue(*box);
         box->setTabChangesFocus(true);
         box->setAccessibleName(name);
         box->setFixedHeight(box->fontMetrics().lineSpacing() * 3 + 12);

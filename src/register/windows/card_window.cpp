@@ -191,6 +191,7 @@ QWidget* CardWindow::makeBox(const CardBox& description, const QStringList& kind
     }
     case BoxShape::Lines: {
         auto* lines = new QPlainTextEdit;
+        ui::limitLetters(*lines, row_.width(description.field));
         lines->setTabChangesFocus(true);
         lines->setFixedHeight(lines->fontMetrics().lineSpacing() * 3 + 12);
         lines->viewport()->installEventFilter(this);
@@ -216,6 +217,9 @@ QWidget* CardWindow::makeBox(const CardBox& description, const QStringList& kind
     }
     widget->setAccessibleName(description.caption.simplified());
     widget->setEnabled(editable_);
+    if (!editable_) {
+        ui::showAsValue(*widget);
+    }
     widget->installEventFilter(this);
     return widget;
 }

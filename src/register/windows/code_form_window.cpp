@@ -48,25 +48,27 @@ struct CodeForm
     QString freeCode;  ///< the code test's finding of a free code
     QString departmentNote;  ///< why the department is fixed (entry and copy)
     ui::Closing closing;
+    ui::ExitCaption exitCaption;
 };
 
 const CodeForm entryForm {CodeFormKind::Entry, u"Ввод и регистрация новой организации в VOSKEL"_s, u"Ввод информации"_s,
     u"Информация заведена в БД"_s, u"Информация НЕ заведена в БД!"_s, u"Такого кода НЕТ!"_s,
-    u"2. Номер отделения при вводе новой организации  менять нельзя!"_s, ui::Closing::AlsoByEscOrCloseBox};
+    u"2. Номер отделения при вводе новой организации  менять нельзя!"_s, ui::Closing::AlsoByEscOrCloseBox,
+    ui::ExitCaption::Plain};
 
 const CodeForm copyForm {CodeFormKind::Copy, u"Копирование информации об организации в VOSKEL"_s,
     u"Копирование информации"_s, u"Информация скопирова в VOSKEL"_s, u"Информация НЕ скопирована!"_s,
     u"Такого кода НЕТ!"_s, u"2. Номер отделения при копировании организации  менять нельзя!"_s,
-    ui::Closing::AlsoByEscOrCloseBox};
+    ui::Closing::AlsoByEscOrCloseBox, ui::ExitCaption::Plain};
 
 const CodeForm arrivalForm {CodeFormKind::Arrival, u"Прием информации от организации в VOSKEL"_s,
     u"Ввод информации в базу данных"_s, u"Информация введена в VOSKEL"_s, u"Информация НЕ введена в VOSKEL!"_s,
     u"Такого кода НЕТ!"_s, u"2. Номер отделения KVL менять только при наличии серьезных оснований!!! "_s,
-    ui::Closing::AlsoByEscOrCloseBox};
+    ui::Closing::AlsoByEscOrCloseBox, ui::ExitCaption::Wide};
 
 const CodeForm replacementForm {CodeFormKind::Replacement, u"Замена кода регистрации организации в базе данных"_s,
     u"Замена в БД кода регистрации"_s, u"Регистрационный код заменен!"_s, u"Регистрационный код НЕ заменен!"_s,
-    u"Такого кода НЕТ в БД!"_s, QString(), ui::Closing::ByButtonsOnly};
+    u"Такого кода НЕТ в БД!"_s, QString(), ui::Closing::ByButtonsOnly, ui::ExitCaption::Plain};
 
 /// A test result that lets the user go on, and one that stops him.
 const QColor passedColour(0, 128, 64);
@@ -104,15 +106,10 @@ struct Source
     QString shortName;
 };
 
-/// A box that shows a value and takes no typing: dark text on a light grey
-/// ground in any desktop theme, so that only the boxes one may edit are white.
+/// A box that shows a value and takes no typing, out of the way of Tab.
 QLineEdit* shownBox(const QString& value, const QString& accessibleName, int widthInCharacters = 0)
 {
     QLineEdit* box = ui::shownValue(value, accessibleName);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, QColor(232, 232, 232));
-    palette.setColor(QPalette::Text, Qt::black);
-    box->setPalette(palette);
     box->setFocusPolicy(Qt::NoFocus);
     if (widthInCharacters > 0) {
         const QFontMetrics metrics = box->fontMetrics();
@@ -217,7 +214,7 @@ CodeFormWindow::CodeFormWindow(Workspace& workspace, const CodeForm& form, int d
     , finalButton_(ui::pushButton(form.finalCaption))
     , finalResult_(resultBox(u"Результат"_s))
     , cancelButton_(ui::pushButton(u"О т м е н а"_s))
-    , exitButton_(ui::exitButton())
+    , exitButton_(ui::exitButton(form.exitCaption))
 {
     const bool replacing = form.kind == CodeFormKind::Replacement;
     departmentSpinner_->setAccessibleName(replacing ? u"Новый номер отделения KVL"_s : u"Номер отделения KVL"_s);

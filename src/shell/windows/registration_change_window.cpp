@@ -37,6 +37,16 @@ QLineEdit* narrowValue(const QString& value, const QString& accessibleName, int 
     return box;
 }
 
+/// Shows one page of `pages`, which then takes the room of that page only, not of the largest.
+void showOnly(QStackedWidget& pages, int index)
+{
+    for (int page = 0; page < pages.count(); ++page) {
+        const QSizePolicy::Policy policy = page == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pages.widget(page)->setSizePolicy(policy, policy);
+    }
+    pages.setCurrentIndex(index);
+}
+
 }  // namespace
 
 RegistrationChangeWindow::RegistrationChangeWindow(
@@ -165,14 +175,16 @@ QWidget* RegistrationChangeWindow::regionPage()
 
 void RegistrationChangeWindow::showDepartmentPage()
 {
-    pages_->setCurrentIndex(0);
+    showOnly(*pages_, 0);
+    adjustSize();
     setEnterButton(confirmButton_);
     spinner_->setFocus();
 }
 
 void RegistrationChangeWindow::showRegionPage()
 {
-    pages_->setCurrentIndex(1);
+    showOnly(*pages_, 1);
+    adjustSize();
     setEnterButton(takeButton_);
     if (!regions_.empty()) {
         grid_->setCurrentCell(0, 1);

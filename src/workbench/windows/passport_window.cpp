@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,8 +62,9 @@ ui::GridShape passportShape(const std::vector<PassportCategory>& categories)
 {
     ui::GridShape shape;
     shape.name = u"Таблица для РГ-паспорта"_s;
-    shape.titleNumber = headingLines(u"Виды медицинских     исследований"_s);
-    shape.rowNumberNumber = QString();
+    shape.titleHeading = headingLines(u"Виды медицинских     исследований"_s);
+    shape.titleNumber = QString();
+    shape.rowNumbers = false;
     shape.columns = {
         {{headingLines(u"Количество    процедур,      единиц"_s)}, u"1"_s, {}, 12, 0},
         {{headingLines(u"Коллективная         доза,              чел.-Зв/год"_s)}, u"2"_s, {}, 9, 3},
@@ -81,7 +83,12 @@ ui::GridShape passportShape(const std::vector<PassportCategory>& categories)
 
 void showPassportTable(Workspace& workspace, const PassportFigures& figures)
 {
-    const std::vector<PassportCategory> categories = passportCategories(figures.layout);
+    std::vector<PassportCategory> categories = passportCategories(figures.layout);
+    // The printed passport has the special examinations between the radionuclide ones and the others.
+    if (const auto special = std::ranges::find(categories, PassportCategory::Special);
+        special != categories.end() && special != categories.begin() && *(special - 1) == PassportCategory::Other) {
+        std::iter_swap(special, special - 1);
+    }
     ui::Window window(
         u"Таблица для радиационно-гигиенического паспорта организации"_s, ui::Closing::AlsoByEscOrCloseBox);
 
@@ -106,7 +113,7 @@ void showPassportTable(Workspace& workspace, const PassportFigures& figures)
     show(int(categories.size()), figures.totalProcedures, figures.totalDose, figures.meanDose, figures.measuredPercent);
 
     QPushButton* print = ui::pushButton(u"&П е ч а т ь"_s);
-    QPushButton* exit = ui::exitButton();
+    QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
     const PassportLayout layout = figures.layout;
     QObject::connect(print, &QPushButton::clicked, &window,
         [&workspace, layout] { ui::showReport(printPassport(workspace.bank, layout, workspace.context.sh_name)); });

@@ -183,9 +183,10 @@ PatientsWindow::PatientsWindow(Workspace& workspace, tables::FormOwner organisat
     , editable_(workspace.context.glYearE)
     , counts_(counts)
     , pages_(patientsPages(organisation_.layout()))
-    , tabs_(ui::pageTabs())
+    // Only the new layout underlines the caption of the page shown.
+    , tabs_(ui::pageTabs(nullptr, organisation_.layout() == tables::FormLayout::New))
     , methodName_(ui::shownValue(QString(), u"Метод"_s))
-    , exitButton_(ui::exitButton())
+    , exitButton_(ui::exitButton(ui::ExitCaption::Patients))
 {
     for (int index = 0; index < int(pages_.size()); ++index) {
         tabs_->addTab(pageOf(index), tabCaption(page(index).method));
