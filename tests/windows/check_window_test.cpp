@@ -99,8 +99,8 @@ TEST(BankCheckWindow, AnswersWhileACheckRunsButStartsNoOtherAndStaysOpen)
             // A timer due at once: it comes while the check visits its organisations.
             QTimer::singleShot(0, &window, [&] {
                 countedMidRun = counter(window, OkpoButton)->text();
-                anotherCouldStart
-                    = checkButton(window, Presence)->isEnabled() || test::button(window, u"В ы &х о д"_s)->isEnabled();
+                anotherCouldStart = checkButton(window, Presence)->isEnabled()
+                    || test::button(window, test::workbenchExit)->isEnabled();
                 window.close();
                 closedMidRun = !window.isVisible();
             });
@@ -111,7 +111,7 @@ TEST(BankCheckWindow, AnswersWhileACheckRunsButStartsNoOtherAndStaysOpen)
             EXPECT_EQ(counter(window, OkpoButton)->text(), u"3"_s);
             EXPECT_TRUE(checkButton(window, Presence)->isEnabled());
             EXPECT_EQ(test::focused(window), checkButton(window, OkpoButton));
-            QTest::mouseClick(test::button(window, u"В ы &х о д"_s), Qt::LeftButton);
+            QTest::mouseClick(test::button(window, test::workbenchExit), Qt::LeftButton);
         }),
         ui::expectNotice({Tested, Blank, u"ОШИБОК НЕТ"_s}),
     });

@@ -190,7 +190,7 @@ TEST(InputWindows, ASiblingsLongShortNameIsShownWholeAndARecordLeftOutIsNamed)
     test::Dialogue dialogue({
         ui::expectWindow([&](QDialog& menu) {
             test::click(menu, receiptCaption);
-            test::click(menu, exitCaption);
+            test::click(menu, test::evenExit);
         }),
         ui::expectQuestion(receiptQuestion, true),
         ui::expectWindow([&](QDialog& form) {
@@ -203,7 +203,7 @@ TEST(InputWindows, ASiblingsLongShortNameIsShownWholeAndARecordLeftOutIsNamed)
             test::retype(shortName, u"Больница"_s);
             test::click(form, inputCaption);
             EXPECT_EQ(test::control<QLineEdit>(form, u"Результат"_s)->text(), u"Информация введена в VOSKEL"_s);
-            test::click(form, exitCaption);
+            test::click(form, test::wideExit);
         }),
         ui::expectNotice({u"Информация НЕ введена в VOSKEL!"_s, u" "_s,
             u"Официальное сокращенное наименование организации может содержать не более 60 знаков, а в нем 70. "
