@@ -24,7 +24,7 @@ namespace voskel::ui {
 /// The windows' exit captions: each spreads the letters of "Выход" with its own blanks.
 enum class ExitCaption {
     Plain,  ///< "В ы х о д": the windows whose exit is called only "Выход"
-    Workbench,  ///< "В    ы    х    о   д": workbench, passport, check windows, region hub
+    Workbench,  ///< "В    ы    х    о   д": workbench, passport, check windows, region hub, warnings
     Patients,  ///< "В    ы   х    о    д": the patients windows
     Even,  ///< "В   ы   х   о   д": dose references, input menu, region menu
     Wide,  ///< "В      ы      х      о      д": test card of a transfer file, one-organisation input

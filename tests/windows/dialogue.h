@@ -21,7 +21,7 @@ namespace voskel::test {
 
 /// The exit captions as the windows spell them, each with its own blanks; "х" is the access key.
 inline const QString plainExit = QStringLiteral("В ы &х о д");  ///< where the exit is just "Выход"
-inline const QString workbenchExit = QStringLiteral("В    ы    &х    о   д");  ///< also passport, checks, hub
+inline const QString workbenchExit = QStringLiteral("В    ы    &х    о   д");  ///< also passport, checks, hub, warnings
 inline const QString patientsExit = QStringLiteral("В    ы   &х    о    д");
 inline const QString evenExit = QStringLiteral("В   ы   &х   о   д");  ///< dose references, input and region menus
 inline const QString wideExit = QStringLiteral("В      ы      &х      о      д");  ///< transfer card, arrival input

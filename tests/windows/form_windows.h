@@ -161,7 +161,7 @@ inline ui::ScriptStep expectWarning(const QString& firstLine, const QString& sec
             texts.append(label->text());
         }
         EXPECT_EQ(texts, (QStringList {u"Внимание!"_s, firstLine, secondLine}));
-        button(window, exitCaption)->click();
+        button(window, workbenchExit)->click();
     });
 }
 

@@ -112,7 +112,7 @@ ui::ScriptStep expectWarning(const QString& firstLine, const QString& secondLine
             texts.append(label->text());
         }
         EXPECT_EQ(texts, (QStringList {u"Внимание!"_s, firstLine, secondLine}));
-        test::button(window, exitCaption)->click();
+        test::button(window, test::workbenchExit)->click();
     });
 }
 
@@ -422,7 +422,7 @@ TEST(MainTableEditor, AfterTheProceduresWarningTheNextPageHasTheFocusInItsFirstC
         EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
         EXPECT_TRUE(counts->cell(0, 9)->isVisible()) << "the red examinations cell can be seen";
         test::waitActive(warning);
-        QTest::mouseClick(test::button(warning, exitCaption), Qt::LeftButton);
+        QTest::mouseClick(test::button(warning, test::workbenchExit), Qt::LeftButton);
     });
     QList<ui::ScriptStep> steps {
         expectProceduresDisagree(), ui::expectWindow([&](QDialog& window) {

@@ -237,7 +237,7 @@ TEST(PatientsWindow, TheWarningOfAPageLeftStandsOverThatPage)
             EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
             EXPECT_TRUE(test::grid(*patients, left)->cell(0, 3)->isVisible()) << "the red box can be seen";
             EXPECT_FALSE(test::grid(*patients, picked)->isVisible());
-            test::button(warning, test::exitCaption)->click();
+            test::button(warning, test::workbenchExit)->click();
         });
     };
     test::Dialogue dialogue({

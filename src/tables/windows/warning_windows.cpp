@@ -14,7 +14,8 @@ namespace voskel::tables {
 
 namespace {
 
-/// A warning: the heading "Внимание!", two lines and the exit button.
+/// A warning: the heading "Внимание!", two lines and the exit button, spelt as the
+/// workbench's; both warnings are built alike.
 void warn(const QString& firstLine, const QString& secondLine)
 {
     ui::Window window(u"Предупреждение"_s, ui::Closing::AlsoByEscOrCloseBox);
@@ -24,7 +25,7 @@ void warn(const QString& firstLine, const QString& secondLine)
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     heading->setFont(bold);
     heading->setAlignment(Qt::AlignCenter);
-    QPushButton* exit = ui::exitButton();
+    QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
     QObject::connect(exit, &QPushButton::clicked, &window, &QDialog::accept);
     window.setEnterButton(exit);
 
