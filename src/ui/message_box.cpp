@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,8 +34,9 @@ protected:
     }
 };
 
-/// `line` broken into lines no wider than `room`: at the last blank that fits, or
-/// within a word that no blank breaks.
+/// `line` broken into lines no wider than `room`: at the last blank that fits; in a
+/// path that no blank breaks, after the last folder separator that fits; else within
+/// the word.
 QStringList brokenToFit(const QString& line, const QFontMetrics& metrics, int room)
 {
     QStringList pieces;
@@ -45,12 +47,26 @@ QStringList brokenToFit(const QString& line, const QFontMetrics& metrics, int ro
             ++fitting;
         }
         const qsizetype blank = rest.lastIndexOf(u' ', fitting);
-        const qsizetype end = blank > 0 ? blank : fitting;
+        if (blank > 0) {
+            pieces.append(rest.left(blank));
+            rest = rest.mid(blank + 1);
+            continue;
+        }
+        const qsizetype separator = std::max(rest.lastIndexOf(u'\\', fitting - 1), rest.lastIndexOf(u'/', fitting - 1));
+        const qsizetype end = separator > 0 ? separator + 1 : fitting;
         pieces.append(rest.left(end));
-        rest = rest.mid(blank > 0 ? end + 1 : end);
+        rest = rest.mid(end);
     }
     pieces.append(rest);
     return pieces;
+}
+
+/// The widest Qt lets a message box grow: the whole of a screen up to 1024 wide, else
+/// the screen less 480, at most 1000.
+int widestBox(const QWidget& box)
+{
+    const int screenWidth = box.screen()->availableGeometry().width();
+    return screenWidth <= 1024 ? screenWidth : qMin(screenWidth - 480, 1000);
 }
 
 /// Keeps each line whole where the screen allows, and breaks a longer one itself: the
@@ -63,9 +79,8 @@ void keepLinesWhole(QMessageBox& box, const QStringList& lines)
         return;
     }
     const QFontMetrics metrics(text->font());
-    // The box is never wider than its hard limit: the screen less 480, at most 1000.
-    const int screenWidth = box.screen()->availableGeometry().width();
-    const int room = qMin(screenWidth - 480, 1000) - metrics.height() * 8;
+    // The icon and the margins take about eight lines' height of the widest box.
+    const int room = widestBox(box) - metrics.height() * 8;
     QStringList shown;
     int widest = 0;
     for (const QString& line : lines) {

@@ -76,8 +76,7 @@ TEST(MessageBoxes, NoticeIsAWarningWithOneOkButton)
     test::Dialogue dialogue({ui::expectWindow([](QDialog& window) {
         auto& box = dynamic_cast<QMessageBox&>(window);
         EXPECT_EQ(box.windowTitle(), u" В Н И М А Н И Е "_s);
-        // Broken where the narrow screen of the tests needs it.
-        EXPECT_EQ(box.text().replace(u'\n', u' '), u"Регистрация программы прервана пользователем!"_s);
+        EXPECT_EQ(box.text(), u"Регистрация программы прервана пользователем!"_s);
         EXPECT_EQ(box.icon(), QMessageBox::Warning);
         ASSERT_EQ(box.buttons().size(), 1);
         EXPECT_EQ(box.buttons().first()->text(), u"ОК"_s);
@@ -110,5 +109,36 @@ TEST(MessageBoxes, AreNeverNarrowerThanTheirCaptionAndBreakWhatIsWiderThanThemse
             QTest::keyClick(&window, Qt::Key_Return);
         })});
         ui::SayOk({u"Строка"_s, text});
+    }
+}
+
+TEST(MessageBoxes, KeepALineThatFitsWholeAndBreakALongPathAfterItsFolders)
+{
+    // The screen of the tests is 800 wide, all of which a box may take.
+    const struct
+    {
+        QString line;
+        bool whole;
+    } cases[] = {
+        {u"Информация НЕ заведена в БД! Файл занят другой программой, повторите позже."_s, true},
+        {u"C:\\VOSKEL\\"_s + u"Отчеты_2024\\"_s.repeated(12) + u"Dos3_1.dbf"_s, false},
+    };
+    for (const auto& [line, whole] : cases) {
+        test::Dialogue dialogue({ui::expectWindow([line, whole](QDialog& window) {
+            test::waitActive(window);
+            const auto* label = window.findChild<QLabel*>(u"qt_msgbox_label"_s);
+            ASSERT_TRUE(label);
+            const QStringList shown = label->text().split(u'\n');
+            EXPECT_EQ(shown.join(QString()), line);
+            EXPECT_EQ(shown.size() == 1, whole) << shown.join(u" | "_s).toStdString();
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(shown[i]), label->contentsRect().width());
+                if (i + 1 < shown.size()) {
+                    EXPECT_TRUE(shown[i].endsWith(u'\\')) << "broken after a folder: " << shown[i].toStdString();
+                }
+            }
+            QTest::keyClick(&window, Qt::Key_Return);
+        })});
+        ui::SayOk({line});
     }
 }
