@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -221,6 +222,27 @@ TEST(EntryForm, RefusesABlankShortNameAndTellsAFailedWrite)
     installation.bank.reset();
     installation.bank = take(dbf::Database::open(installation.folder.dataFolder()));
     EXPECT_TRUE(dbf::test::snapshot(installation.folder.dataFolder()) == before) << "the failed entry left a trace";
+}
+
+TEST(CodeForms, EntryAndCopyShowTheirFixedDepartmentLegiblyOnALightAndADarkDesktop)
+{
+    for (const bool dark : {false, true}) {
+        std::optional<test::DarkDesktop> desktop;
+        if (dark) {
+            desktop.emplace();
+        }
+        Installation installation;
+        installation.enter(u"2021"_s, u"77001mp00003"_s, u"Клиника"_s);
+        const auto department = ui::expectWindow([](QDialog& window) {
+            QSpinBox* box = CodeForm {window}.spinner(u"Номер отделения KVL"_s);
+            test::expectLegibleValue(box);
+            EXPECT_EQ(box->value(), 3);
+            QTest::keyClick(&window, Qt::Key_Escape);
+        });
+        test::Dialogue dialogue({department, department});
+        EXPECT_FALSE(register_::enterNewOrganisation(installation.workspace)) << dark;
+        EXPECT_FALSE(register_::copyOrganisation(installation.workspace, u"2021"_s, u"77001mp00003"_s).copied) << dark;
+    }
 }
 
 TEST(CopyForm, CopiesTheCardIntoTheOtherYearAndMayCopyAgain)

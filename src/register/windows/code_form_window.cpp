@@ -220,6 +220,10 @@ CodeFormWindow::CodeFormWindow(Workspace& workspace, const CodeForm& form, int d
     departmentSpinner_->setAccessibleName(replacing ? u"Новый номер отделения KVL"_s : u"Номер отделения KVL"_s);
     departmentSpinner_->setValue(department);
     departmentSpinner_->setEnabled(replacing);
+    // The entry and the copy never let the department be typed: it is a value shown.
+    if (form.kind == CodeFormKind::Entry || form.kind == CodeFormKind::Copy) {
+        ui::showAsValue(*departmentSpinner_);
+    }
     organisationSpinner_->setAccessibleName(
         replacing ? u"Новый номер организации"_s : u"Номер организации в отделении"_s);
     for (QSpinBox* spinner : {departmentSpinner_, organisationSpinner_}) {
