@@ -232,28 +232,21 @@ TEST(OrganisationCard, WarnsOfTheOkpoCodeOnlyWhenTheUserLeavesItsBox)
     bank.chooseOrganisation(u"2013"_s, true);
     const QString fullName = u"Полное наименование организации (без сокращений)"_s;
     test::Dialogue dialogue({card([&](QDialog& window) {
-                                 clickInto(box(window, 0, u"Код отчитывающейся организации по ОКПО"_s));
-                                 {
-                                     test::Dialogue warned({ui::expectNotice(okpoWarning)});
-                                     clickTab(window, 1);
+                                 // The pages turned by clicks on their tabs, then by the wheel over them.
+                                 for (const auto turn : {clickTab, wheelTowards}) {
+                                     clickInto(box(window, 0, u"Код отчитывающейся организации по ОКПО"_s));
+                                     {
+                                         test::Dialogue warned({ui::expectNotice(okpoWarning)});
+                                         clickTab(window, 1);
+                                     }
+                                     // Back on its page the box is not entered again, so its check does not run
+                                     // again.
+                                     for (const int page : {0, 1, 0}) {
+                                         test::Dialogue silent;
+                                         turn(window, page);
+                                     }
+                                     EXPECT_EQ(test::focused(window), box(window, 0, fullName));
                                  }
-                                 // Back on its page the box is not entered again, so its check does not run again.
-                                 for (const int page : {0, 1, 0}) {
-                                     test::Dialogue silent;
-                                     clickTab(window, page);
-                                 }
-                                 EXPECT_EQ(test::focused(window), box(window, 0, fullName));
-                                 // The same when the wheel over the tabs turns the pages.
-                                 clickInto(box(window, 0, u"Код отчитывающейся организации по ОКПО"_s));
-                                 {
-                                     test::Dialogue warned({ui::expectNotice(okpoWarning)});
-                                     clickTab(window, 1);
-                                 }
-                                 for (const int page : {0, 1, 0}) {
-                                     test::Dialogue silent;
-                                     wheelTowards(window, page);
-                                 }
-                                 EXPECT_EQ(test::focused(window), box(window, 0, fullName));
                                  test::button(window, exitCaption)->click();
                              }),
         ui::expectNotice(okpoWarning)});
