@@ -272,6 +272,13 @@ Result<> applyChanges(const std::vector<FileChange>& changes, const QString& jou
     Journal parts;
     for (const FileChange& change : changes) {
         if (change.replacedByNewFile) {
+            // An old file left by an earlier change whose clean-up failed: a
+            // rollback of this one would take it for the file it replaces.
+            if (const QString old = oldFileOf(change.path); QFile::exists(old)) {
+                if (auto removed = disk::remove(old); !removed) {
+                    return removed;
+                }
+            }
             parts.replaced.push_back({QFileInfo(change.path).fileName(), QFile::exists(change.path)});
             continue;
         }
