@@ -261,6 +261,9 @@ TEST(DbfJournal, ARewriteOfALargeTableSavesNoneOfItsRecordsAndLeavesNothingBesid
             fillForm(*take(database->create(u"big"_s, wideLayout)), wideRecords);
             take(change.commit());
         }
+        // Rights of the table's own, which the rewritten file keeps.
+        const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/big.dbf"_s, rights));
         const Files before = snapshot(folder.path());
         const QString journal = folder.path() + u"/changes.jnl"_s;
         // The disk is full from the N-th operation on, for every N until the change is made.
@@ -285,6 +288,7 @@ TEST(DbfJournal, ARewriteOfALargeTableSavesNoneOfItsRecordsAndLeavesNothingBesid
         EXPECT_EQ(big.number(0, 2), Decimal::whole(rewrite.firstShows));
         EXPECT_EQ(big.number(1, 2), Decimal::whole(rewrite.secondShows));
         EXPECT_EQ(QFileInfo(big.path()).size(), 32 * 5 + 1 + qint64(rewrite.records) * 275 + 1);
+        EXPECT_EQ(QFile::permissions(big.path()) & ~(QFile::ReadUser | QFile::WriteUser), rights);
     }
 }
 

@@ -225,6 +225,8 @@ QString oldFileOf(const QString& path)
 Result<> putNewFile(const QString& path)
 {
     if (QFile::exists(path)) {
+        // The table keeps the rights it had: the new file was made with the folder's defaults.
+        QFile::setPermissions(newFileOf(path), QFile::permissions(path));
         if (auto kept = disk::rename(path, oldFileOf(path)); !kept) {
             return kept;
         }
