@@ -98,7 +98,7 @@ private:
     void applyColours();
     /// True when the cell takes the focus and input.
     [[nodiscard]] bool isTypeable() const;
-    /// Refuses a point or comma typed into a count, telling why; the cell keeps its value.
+    /// Refuses a point or comma typed or pasted into a count, telling why; the cell keeps its value.
     void refuseFraction();
 
     NumberGrid& grid_;
