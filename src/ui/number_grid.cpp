@@ -177,17 +177,24 @@ void NumberCell::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void NumberCell::mousePressEvent(QMouseEvent* event)
+bool NumberCell::selectByClick(QMouseEvent& event)
 {
     // A click selects the whole content, whether it gave the focus or the cell had it
     // already, as entering by key does: the cursor never lands beside a figure.
-    if (event->button() == Qt::LeftButton && isTypeable()) {
-        selectingByClick_ = true;
-        selectAll();
-        event->accept();
-        return;
+    if (event.button() != Qt::LeftButton || !isTypeable()) {
+        return false;
     }
-    QLineEdit::mousePressEvent(event);
+    selectingByClick_ = true;
+    selectAll();
+    event.accept();
+    return true;
+}
+
+void NumberCell::mousePressEvent(QMouseEvent* event)
+{
+    if (!selectByClick(*event)) {
+        QLineEdit::mousePressEvent(event);
+    }
 }
 
 void NumberCell::mouseMoveEvent(QMouseEvent* event)
@@ -210,13 +217,9 @@ void NumberCell::mouseReleaseEvent(QMouseEvent* event)
 
 void NumberCell::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && isTypeable()) {
-        selectingByClick_ = true;
-        selectAll();
-        event->accept();
-        return;
+    if (!selectByClick(*event)) {
+        QLineEdit::mouseDoubleClickEvent(event);
     }
-    QLineEdit::mouseDoubleClickEvent(event);
 }
 
 void NumberCell::focusInEvent(QFocusEvent* event)

@@ -98,6 +98,8 @@ private:
     void applyColours();
     /// True when the cell takes the focus and input.
     [[nodiscard]] bool isTypeable() const;
+    /// Selects the whole content for a left click or double click; false for any other.
+    bool selectByClick(QMouseEvent& event);
     /// Refuses a point or comma typed or pasted into a count, telling why; the cell keeps its value.
     void refuseFraction();
 
