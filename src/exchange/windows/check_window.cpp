@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -229,12 +230,28 @@ private:
                 button->setEnabled(false);
             }
         }
+        // The count is painted, and the window's events taken, at the first organisation
+        // and then at most every 50 ms: a paint for each of thousands of organisations
+        // takes longer than the check itself. The last number is painted at the end.
         QLineEdit* counter = counters_[check];
-        const Result<CheckFindings> findings = runCheck(check, source_, [counter](int running) {
-            counter->setText(QString::number(running));
+        int visited = 0;
+        QElapsedTimer sincePainted;
+        sincePainted.start();
+        const auto paint = [counter, &visited] {
+            counter->setText(QString::number(visited));
             counter->repaint();
-            QCoreApplication::processEvents();
+        };
+        const Result<CheckFindings> findings = runCheck(check, source_, [&](int running) {
+            visited = running;
+            if (running == 1 || sincePainted.elapsed() >= 50) {
+                paint();
+                QCoreApplication::processEvents();
+                sincePainted.restart();
+            }
         });
+        if (visited > 0) {
+            paint();
+        }
         for (QPushButton* button : std::as_const(enabled)) {
             button->setEnabled(true);
         }
