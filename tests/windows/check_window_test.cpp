@@ -186,7 +186,10 @@ TEST(BankCheckWindow, ChecksTheOrganisationsShownAndPrintsOnRequest)
                 EXPECT_TRUE(checkButton(window, name)->isEnabled()) << name.toStdString();
                 EXPECT_EQ(counter(window, name)->text(), u""_s);
             }
+            const test::NoticesShown notices;
             click(window, CalculatedDoses);
+            // Each print runs behind the wait notice: a long table of findings takes seconds.
+            EXPECT_EQ(notices.captions, QStringList(2, window.windowTitle()));
             EXPECT_EQ(counter(window, CalculatedDoses)->text(), u"3"_s) << "the organisations visited";
             EXPECT_TRUE(isRed(counter(window, CalculatedDoses)));
             EXPECT_TRUE(window.isVisible());

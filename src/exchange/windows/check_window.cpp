@@ -6,6 +6,7 @@
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
 #include "ui/report_viewer.h"
+#include "ui/wait_window.h"
 #include "ui/widgets.h"
 #include "ui/window.h"
 
@@ -287,7 +288,9 @@ private:
             return;
         }
         for (const ErrorPrint& errorPrint : errorPrints(check, findings)) {
-            const Result<QString> report = printErrorTable(workspace_.bank, errorPrint.templateName);
+            // A table of thousands of findings takes seconds to print: the notice tells that it goes on.
+            const Result<QString> report = ui::whilePleaseWait(
+                windowTitle(), [&] { return printErrorTable(workspace_.bank, errorPrint.templateName); });
             if (report && kind_.printsAtOnceWithCopies) {
                 const Result<QString> copy = keepReportCopy(
                     *report, workspace_.folder.scratchFolder(), workspace_.context.gcCodT, errorPrint.copyNumber);
