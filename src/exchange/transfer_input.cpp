@@ -117,6 +117,16 @@ QStringList joinedGroups(std::initializer_list<QStringList> groups)
     return lines;
 }
 
+/// A text of a file for a message, the characters that cannot be shown written as their codes.
+QString shownText(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text) {
+        shown += c.isPrint() ? QString(c) : u"\\x%1"_s.arg(c.unicode(), 2, 16, QChar(u'0'));
+    }
+    return shown;
+}
+
 /// Marks deleted, in the scratch copy, every record of `member` that is not
 /// to be taken; the records left are those `codes` lists, in that order.
 void keepOnly(dbf::Table& member, const std::set<dbf::Rec>& kept)
@@ -149,7 +159,8 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
     std::set<dbf::Rec> kept;
     std::set<QString> keys;
     const auto leaveOut = [&](dbf::Rec record) {
-        taken.leftOut.push_back(member.text(record, *code) + u", "_s + member.text(record, *year) + u" год"_s);
+        taken.leftOut.push_back(
+            shownText(member.text(record, *code)) + u", "_s + shownText(member.text(record, *year)) + u" год"_s);
     };
     for (dbf::Rec record = 0; record < member.recordCount(); ++record) {
         if (member.isDeleted(record)) {
@@ -419,16 +430,6 @@ Result<QString> senderRegion(TransferFile& file)
 SeveralOrganisationsInput refused(QStringList message)
 {
     return {false, std::move(message)};
-}
-
-/// A text of a file for a message, the characters that cannot be shown written as their codes.
-QString shownText(const QString& text)
-{
-    QString shown;
-    for (const QChar c : text) {
-        shown += c.isPrint() ? QString(c) : u"\\x%1"_s.arg(c.unicode(), 2, 16, QChar(u'0'));
-    }
-    return shown;
 }
 
 /// Whether a code is twelve Latin letters and digits, as every registration code is.

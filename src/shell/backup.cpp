@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,6 +39,9 @@ Result<> copyInto(const QString& source, const QString& target)
     return ok();
 }
 
+/// The entries of a folder that a restore carries over: links that lead nowhere too.
+constexpr QDir::Filters userEntries = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+
 Result<> copyEntryInto(const QFileInfo& entry, const QString& target);
 
 /// Copies a folder of the user's with everything in it.
@@ -46,7 +50,7 @@ Result<> copyFolderInto(const QString& source, const QString& target)
     if (!QDir().mkpath(target)) {
         return fail(u"Не удалось создать папку %1"_s.arg(nativePath(target)));
     }
-    const QFileInfoList entries = QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(source).entryInfoList(userEntries);
     for (const QFileInfo& entry : entries) {
         if (auto copied = copyEntryInto(entry, QDir(target).filePath(entry.fileName())); !copied) {
             return copied;
@@ -55,16 +59,25 @@ Result<> copyFolderInto(const QString& source, const QString& target)
     return ok();
 }
 
-/// Copies a file, or a folder with everything in it; a link stays a link.
+/// Copies a file, or a folder with everything in it; a link stays a link to
+/// what it names, relative or not, there or not. Devices, pipes and sockets
+/// are no files of the user's and stay behind.
 Result<> copyEntryInto(const QFileInfo& entry, const QString& target)
 {
-    if (entry.isSymLink()) {
-        if (!QFile::link(entry.symLinkTarget(), target)) {
-            return fail(u"Не удалось скопировать ссылку %1"_s.arg(nativePath(entry.filePath())));
-        }
-        return ok();
+    const auto linkNotCopied
+        = [&] { return fail(u"Не удалось скопировать ссылку %1"_s.arg(nativePath(entry.filePath()))); };
+    if (entry.isSymbolicLink()) {
+        std::error_code error;
+        std::filesystem::copy_symlink(entry.filesystemFilePath(), QFileInfo(target).filesystemFilePath(), error);
+        return error ? linkNotCopied() : ok();
     }
-    return entry.isDir() ? copyFolderInto(entry.filePath(), target) : copyInto(entry.filePath(), target);
+    if (entry.isSymLink()) {  // a shortcut, where the system makes links so
+        return QFile::link(entry.symLinkTarget(), target) ? ok() : linkNotCopied();
+    }
+    if (entry.isDir()) {
+        return copyFolderInto(entry.filePath(), target);
+    }
+    return entry.isFile() ? copyInto(entry.filePath(), target) : ok();
 }
 
 /// Fills `incoming` with the restored files and everything else of the data
@@ -80,7 +93,7 @@ Result<> assembleDataFolder(const QString& current, const QList<TakenMember>& re
             return fail(u"Не удалось перенести файл %1"_s.arg(nativePath(member.stagedPath)));
         }
     }
-    const QFileInfoList present = QDir(current).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QFileInfoList present = QDir(current).entryInfoList(userEntries);
     for (const QFileInfo& entry : present) {
         const QString lower = entry.fileName().toLower();
         const bool rebuiltOrLeftOver

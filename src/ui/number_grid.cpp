@@ -27,6 +27,7 @@ constexpr int gapWidth = 6;
 
 /// Takes what fits a number field of the given width and decimals: an optional
 /// minus, digits, and a comma or point followed by at most `decimals` digits.
+/// It remembers whether the text it last refused put a fraction into a count.
 class NumberValidator : public QValidator
 {
 public:
@@ -41,6 +42,7 @@ public:
     {
         static const QRegularExpression number(u"^(-?)(\\d*)(?:([.,])(\\d*))?$"_s);
         const QRegularExpressionMatch match = number.match(input);
+        fraction_ = false;
         if (!match.hasMatch()) {
             return Invalid;
         }
@@ -49,15 +51,20 @@ public:
         const qsizetype whole = match.captured(2).size();
         const qsizetype fraction = match.captured(4).size();
         const int wholeRoom = width_ - (decimals_ > 0 ? decimals_ + 1 : 0) - (negative ? 1 : 0);
-        if ((point && decimals_ == 0) || fraction > decimals_ || whole > wholeRoom) {
+        fraction_ = point && decimals_ == 0;
+        if (fraction_ || fraction > decimals_ || whole > wholeRoom) {
             return Invalid;
         }
         return (negative || point) && whole + fraction == 0 ? Intermediate : Acceptable;
     }
 
+    /// True when the text last checked was a count with a point or comma in it.
+    [[nodiscard]] bool sawFraction() const { return fraction_; }
+
 private:
     int width_;
     int decimals_;
+    mutable bool fraction_ = false;
 };
 
 [[nodiscard]] bool plainKey(const QKeyEvent& key)
@@ -85,7 +92,8 @@ NumberCell::NumberCell(NumberGrid& grid, int row, int column)
 {
     const GridColumn& shape = grid.shape_.columns[column];
     const GridRow& line = grid.shape_.rows[row];
-    setValidator(new NumberValidator(shape.width, shape.decimals, this));
+    auto* validator = new NumberValidator(shape.width, shape.decimals, this);
+    setValidator(validator);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAccessibleName(u"%1: строка %2, графа %3"_s.arg(
         grid.shape_.name, line.number.isEmpty() ? line.title : line.number, shape.number));
@@ -98,6 +106,13 @@ NumberCell::NumberCell(NumberGrid& grid, int row, int column)
         setFont(bold);
     }
     connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    // A fraction pasted or dropped into a count is refused as a typed point is. The box
+    // waits until the cell has put back what it held before the paste.
+    connect(this, &QLineEdit::inputRejected, this, [this, validator] {
+        if (validator->sawFraction() && isTypeable()) {
+            QMetaObject::invokeMethod(this, &NumberCell::refuseFraction, Qt::QueuedConnection);
+        }
+    });
 }
 
 bool NumberCell::event(QEvent* event)
@@ -162,17 +177,24 @@ void NumberCell::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void NumberCell::mousePressEvent(QMouseEvent* event)
+bool NumberCell::selectByClick(QMouseEvent& event)
 {
     // A click selects the whole content, whether it gave the focus or the cell had it
     // already, as entering by key does: the cursor never lands beside a figure.
-    if (event->button() == Qt::LeftButton && isTypeable()) {
-        selectingByClick_ = true;
-        selectAll();
-        event->accept();
-        return;
+    if (event.button() != Qt::LeftButton || !isTypeable()) {
+        return false;
     }
-    QLineEdit::mousePressEvent(event);
+    selectingByClick_ = true;
+    selectAll();
+    event.accept();
+    return true;
+}
+
+void NumberCell::mousePressEvent(QMouseEvent* event)
+{
+    if (!selectByClick(*event)) {
+        QLineEdit::mousePressEvent(event);
+    }
 }
 
 void NumberCell::mouseMoveEvent(QMouseEvent* event)
@@ -195,13 +217,9 @@ void NumberCell::mouseReleaseEvent(QMouseEvent* event)
 
 void NumberCell::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && isTypeable()) {
-        selectingByClick_ = true;
-        selectAll();
-        event->accept();
-        return;
+    if (!selectByClick(*event)) {
+        QLineEdit::mouseDoubleClickEvent(event);
     }
-    QLineEdit::mouseDoubleClickEvent(event);
 }
 
 void NumberCell::focusInEvent(QFocusEvent* event)

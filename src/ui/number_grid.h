@@ -101,7 +101,9 @@ private:
     void applyColours();
     /// True when the cell takes the focus and input.
     [[nodiscard]] bool isTypeable() const;
-    /// Refuses a point or comma typed into a count, telling why; the cell keeps its value.
+    /// Selects the whole content for a left click or double click; false for any other.
+    bool selectByClick(QMouseEvent& event);
+    /// Refuses a point or comma typed or pasted into a count, telling why; the cell keeps its value.
     void refuseFraction();
 
     NumberGrid& grid_;

@@ -89,6 +89,22 @@ public:
     }
 };
 
+/// Turns the pages by key in place of the tab widget's own Ctrl+Tab, which puts the
+/// focus on the tabs when a message about the page left has taken it from the window,
+/// and so would undo the focus that the page picked gives itself.
+class PageKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress
+            && turnPageByKey(*static_cast<QTabWidget*>(watched), *static_cast<QKeyEvent*>(event));
+    }
+};
+
 }  // namespace
 
 QString spokenCaption(const QString& caption)
@@ -207,6 +223,7 @@ QTabWidget* pageTabs(QWidget* parent, bool underlined)
     style->setParent(bar);
     bar->setStyle(style);
     bar->setPalette(bar->style()->standardPalette());
+    tabs->installEventFilter(new PageKeys(tabs));
     return tabs;
 }
 

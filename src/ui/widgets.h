@@ -58,7 +58,8 @@ void hideInsertionPoint(QLineEdit& box);
 
 /// Page tabs: the tab of the page shown black, and underlined unless `underlined` is
 /// false, the others grey (red, green and blue 100), on a light bar that stays readable
-/// on a dark desktop.
+/// on a dark desktop. Ctrl+Tab and the other keys of turnPageByKey turn its pages and
+/// leave the focus where the page picked puts it.
 [[nodiscard]] QTabWidget* pageTabs(QWidget* parent = nullptr, bool underlined = true);
 
 /// Ctrl+Tab and Ctrl+PgDn turn to the next page of `tabs`, Ctrl+Shift+Tab and

@@ -261,6 +261,9 @@ TEST(DbfJournal, ARewriteOfALargeTableSavesNoneOfItsRecordsAndLeavesNothingBesid
             fillForm(*take(database->create(u"big"_s, wideLayout)), wideRecords);
             take(change.commit());
         }
+        // Rights of the table's own, which the rewritten file keeps.
+        const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/big.dbf"_s, rights));
         const Files before = snapshot(folder.path());
         const QString journal = folder.path() + u"/changes.jnl"_s;
         // The disk is full from the N-th operation on, for every N until the change is made.
@@ -285,7 +288,78 @@ TEST(DbfJournal, ARewriteOfALargeTableSavesNoneOfItsRecordsAndLeavesNothingBesid
         EXPECT_EQ(big.number(0, 2), Decimal::whole(rewrite.firstShows));
         EXPECT_EQ(big.number(1, 2), Decimal::whole(rewrite.secondShows));
         EXPECT_EQ(QFileInfo(big.path()).size(), 32 * 5 + 1 + qint64(rewrite.records) * 275 + 1);
+        EXPECT_EQ(QFile::permissions(big.path()) & ~(QFile::ReadUser | QFile::WriteUser), rights);
     }
+}
+
+TEST(DbfJournal, ATableLeftBesideByACommitIsNotPutBackByTheNextChangeThatFails)
+{
+    // A commit past its commit point may fail to delete the table that the new
+    // one replaced. A later change of the table that fails, anywhere, rolls
+    // back to the table as that commit left it, not to the one left beside.
+    voskel::test::TempFolder pristine;
+    {
+        auto database = take(Database::open(pristine.path()));
+        Transaction change(*database);
+        fillForm(*take(database->create(u"big"_s, wideLayout)), wideRecords);
+        take(change.commit());
+    }
+    const auto packFirst = [](Database& database) {
+        Table& big = *take(database.table(u"big"_s));
+        big.setDeleted(0, true);
+        take(big.pack());
+    };
+    Files afterFirst;
+    {
+        voskel::test::TempFolder work;
+        copyFolder(pristine.path(), work.path());
+        auto database = take(Database::open(work.path()));
+        Transaction change(*database);
+        packFirst(*database);
+        take(change.commit());
+        afterFirst = snapshot(work.path());
+    }
+    int cleanUpsFailed = 0;
+    bool firstFired = true;
+    for (int firstFails = 1; firstFired && firstFails < 40; ++firstFails) {
+        bool secondCommitted = false;
+        for (int secondFails = 1; !secondCommitted && secondFails < 40; ++secondFails) {
+            SCOPED_TRACE(u"%1, %2"_s.arg(firstFails).arg(secondFails).toStdString());
+            voskel::test::TempFolder work;
+            copyFolder(pristine.path(), work.path());
+            auto database = take(Database::open(work.path()));
+            {
+                Transaction change(*database);
+                packFirst(*database);
+                const FaultInjection once(firstFails, FaultInjection::Mode::FailOnce);
+                const bool firstCommitted = change.commit().has_value();
+                firstFired = once.fired();
+                if (!firstCommitted || !firstFired) {
+                    break;
+                }
+            }
+            if (secondFails == 1) {
+                ++cleanUpsFailed;
+            }
+            Result<> second;
+            {
+                Transaction change(*database);
+                packFirst(*database);
+                const FaultInjection once(secondFails, FaultInjection::Mode::FailOnce);
+                second = change.commit();
+                secondCommitted = !once.fired();
+            }
+            database.reset();
+            database = take(Database::open(work.path()));
+            if (second) {
+                EXPECT_EQ(take(database->table(u"big"_s))->recordCount(), wideRecords - 2);
+            } else {
+                EXPECT_TRUE(snapshot(work.path()) == afterFirst);
+                EXPECT_EQ(take(database->table(u"big"_s))->recordCount(), wideRecords - 1);
+            }
+        }
+    }
+    EXPECT_EQ(cleanUpsFailed, 2);
 }
 
 TEST(DbfJournal, AMemoTableWrittenBesideKeepsItsMemosAllOrNone)

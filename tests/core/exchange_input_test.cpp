@@ -336,7 +336,8 @@ TEST(TransferInput, OneOrganisationTakesOnlyItsOwnRecords)
         u"member('common.dbf', 'year C(4); cod C(12); s_name C(60); name C(100)',"
         u" [('2021', 'x', 'Удаленная', ''), ('2021', '05abcmp00009', ' Своя ', 'Полное')], deleted=[0])\n"
         u"member('Dos3_3.dbf', 'year C(4); cod C(12); r01_03 N(12,0)', [('2021', '05abcmp00009', 1),"
-        u" ('2021', '05abcmp00009', 2), ('2021', 'x', 3), ('2020', '05abcmp00009', 4)])\n"_s);
+        u" ('2021', '05abcmp00009', 2), ('2021', 'x', 3), ('2020', '05abcmp00009', 4),"
+        u" ('2021', '05\\x00\\x00cmp00009', 5)])\n"_s);
     TransferFile file = take(openTransferFile(installation.workspace, path));
     ASSERT_EQ(file.kind(), FileKind::OneOrganisation);
     EXPECT_EQ(file.organisations().front().shortName, u"Своя"_s);
@@ -354,8 +355,9 @@ TEST(TransferInput, OneOrganisationTakesOnlyItsOwnRecords)
     const QStringList notes = take(enterOneOrganisation(
         *installation.bank, file, {u"77004mp00003"_s, u"Своя"_s, u"Полное имя"_s, QDate(2022, 3, 14)}));
     EXPECT_EQ(notes,
-        (QStringList {u"Не введены в VOSKEL записи файла передачи: формы - 3, пациентов - 0."_s, u"Их коды и годы:"_s,
-            u"   05abcmp00009, 2021 год"_s, u"   x, 2021 год"_s, u"   05abcmp00009, 2020 год"_s}));
+        (QStringList {u"Не введены в VOSKEL записи файла передачи: формы - 4, пациентов - 0."_s, u"Их коды и годы:"_s,
+            u"   05abcmp00009, 2021 год"_s, u"   x, 2021 год"_s, u"   05abcmp00009, 2020 год"_s,
+            u"   05\\x00\\x00cmp00009, 2021 год"_s}));
     EXPECT_EQ(installation.rows(u"All_Org2"_s, u"cod,s_name,date_in"_s),
         u"77003mp00003|Уже есть|2022-03-14\n77004mp00003|Своя|2022-03-14"_s);
     EXPECT_EQ(installation.rows(u"Dos3_3"_s, u"year,cod,r01_03"_s), u"2021|77004mp00003|1"_s);

@@ -203,6 +203,23 @@ TEST(FullDisk, ACommitThatTheDiskCannotHoldSaysSoNamingTheFile)
     }
 }
 
+TEST(ReadOnlyDataFolder, ACommitThatCannotWriteItsJournalSaysWhyNamingTheFile)
+{
+    const test::TempFolder folder;
+    auto bank = take(dbf::Database::open(folder.path()));
+    dbf::Table* notes = dbf::test::makeTable(*bank, u"notes"_s, {{"NOTE", dbf::FieldType::Character, 20, 0}});
+    const test::ReadOnlyFolder readOnly(folder.path());
+    ASSERT_FALSE(readOnly.writable());
+
+    dbf::Transaction change(*bank);
+    take(notes->setText(take(notes->append()), 0, u"запись"_s));
+    const Result<> committed = change.commit();
+    ASSERT_FALSE(committed) << "a commit into a read-only folder reported success";
+    const QString& message = committed.error().message;
+    EXPECT_TRUE(message.contains(u"нет права записи"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(nativePath(QDir(folder.path()).filePath(u"changes.jnl"_s)))) << message.toStdString();
+}
+
 TEST(MissingArchiver, EveryArchiveOperationSaysThatSevenZaIsMissing)
 {
     Installation installation;

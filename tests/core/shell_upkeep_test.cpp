@@ -14,8 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -177,6 +179,11 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.write("отчёт за 2020 год");
     note.close();
+    // Links of the user's stay links to what they named, a relative one relative, a broken one too.
+    const std::map<QString, QString> links {{u"reports"_s, u"old_reports/2020"_s}, {u"lost.txt"_s, u"gone.txt"_s}};
+    for (const auto& [name, target] : links) {
+        ASSERT_TRUE(QFile::link(target, installation.dataFile(name)));
+    }
 
     take(restoreBackup(installation.folder, archiver, findManualBackup(installation.folder)));
     auto restored = snapshot(installation.folder.dataFolder());
@@ -184,6 +191,12 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
     EXPECT_EQ(restored, backedUp);
     EXPECT_EQ(
         snapshot(userFolder + u"/2020"_s), (std::map<QString, QByteArray> {{u"note.txt"_s, "отчёт за 2020 год"}}));
+    for (const auto& [name, target] : links) {
+        std::error_code error;
+        const std::filesystem::path kept
+            = std::filesystem::read_symlink(QFileInfo(installation.dataFile(name)).filesystemFilePath(), error);
+        EXPECT_EQ(kept.string(), target.toStdString()) << name.toStdString();
+    }
 
     // An archive whose table is damaged restores nothing; stray members are never written.
     test::TempFolder hostile;

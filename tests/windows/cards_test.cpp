@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -105,6 +106,17 @@ void clickTab(const QDialog& window, int page)
 {
     QTabBar* bar = pages(window)->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+}
+
+/// Turns the wheel over the tab bar, one notch towards `page`, as a user scrolls through the pages.
+void wheelTowards(const QDialog& window, int page)
+{
+    QTabBar* bar = pages(window)->tabBar();
+    const QPointF at = bar->tabRect(page).center();
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, page < bar->currentIndex() ? 120 : -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    ASSERT_EQ(bar->currentIndex(), page);
 }
 
 void clickInto(QWidget* box)
@@ -220,17 +232,21 @@ TEST(OrganisationCard, WarnsOfTheOkpoCodeOnlyWhenTheUserLeavesItsBox)
     bank.chooseOrganisation(u"2013"_s, true);
     const QString fullName = u"Полное наименование организации (без сокращений)"_s;
     test::Dialogue dialogue({card([&](QDialog& window) {
-                                 clickInto(box(window, 0, u"Код отчитывающейся организации по ОКПО"_s));
-                                 {
-                                     test::Dialogue warned({ui::expectNotice(okpoWarning)});
-                                     clickTab(window, 1);
+                                 // The pages turned by clicks on their tabs, then by the wheel over them.
+                                 for (const auto turn : {clickTab, wheelTowards}) {
+                                     clickInto(box(window, 0, u"Код отчитывающейся организации по ОКПО"_s));
+                                     {
+                                         test::Dialogue warned({ui::expectNotice(okpoWarning)});
+                                         clickTab(window, 1);
+                                     }
+                                     // Back on its page the box is not entered again, so its check does not run
+                                     // again.
+                                     for (const int page : {0, 1, 0}) {
+                                         test::Dialogue silent;
+                                         turn(window, page);
+                                     }
+                                     EXPECT_EQ(test::focused(window), box(window, 0, fullName));
                                  }
-                                 // Back on its page the box is not entered again, so its check does not run again.
-                                 for (const int page : {0, 1, 0}) {
-                                     test::Dialogue silent;
-                                     clickTab(window, page);
-                                 }
-                                 EXPECT_EQ(test::focused(window), box(window, 0, fullName));
                                  test::button(window, exitCaption)->click();
                              }),
         ui::expectNotice(okpoWarning)});

@@ -118,6 +118,44 @@ TEST(BankCheckWindow, AnswersWhileACheckRunsButStartsNoOtherAndStaysOpen)
     exchange::checkOrganisations(bank.workspace, {codes[0], codes[1], codes[2]});
 }
 
+/// Counts the paints of one control.
+class PaintsCounted : public QObject
+{
+public:
+    explicit PaintsCounted(QWidget& control) { control.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(BankCheckWindow, TheCounterEndsAtTheNumberVisitedWithoutAPaintForEachOrganisation)
+{
+    Installation bank;
+    std::vector<QString> codes;
+    for (int i = 1; i <= 100; ++i) {
+        codes.push_back(u"77%1mp00001"_s.arg(i, 3, 10, QChar(u'0')));
+        bank.appendRecord(u"All_Org2"_s, {{"year", u"2012"_s}, {"cod", codes.back()}, {"s_name", codes.back()}});
+    }
+    test::Dialogue dialogue({
+        ui::expectWindow([](QDialog& window) {
+            const PaintsCounted counted(*counter(window, CalculatedDoses));
+            click(window, CalculatedDoses);
+            EXPECT_EQ(counter(window, CalculatedDoses)->text(), u"100"_s);
+            // The count is painted as it grows, not once for each of the hundred.
+            EXPECT_GE(counted.paints, 1);
+            EXPECT_LT(counted.paints, 25);
+            QTest::mouseClick(test::button(window, test::workbenchExit), Qt::LeftButton);
+        }),
+        ui::expectNotice({Tested, Blank, u"НЕСООТВЕТСТВИЙ НЕТ!"_s}),
+    });
+    exchange::checkOrganisations(bank.workspace, codes);
+}
+
 TEST(BankCheckWindow, ChecksTheOrganisationsShownAndPrintsOnRequest)
 {
     Installation bank;
@@ -148,7 +186,10 @@ TEST(BankCheckWindow, ChecksTheOrganisationsShownAndPrintsOnRequest)
                 EXPECT_TRUE(checkButton(window, name)->isEnabled()) << name.toStdString();
                 EXPECT_EQ(counter(window, name)->text(), u""_s);
             }
+            const test::NoticesShown notices;
             click(window, CalculatedDoses);
+            // Each print runs behind the wait notice: a long table of findings takes seconds.
+            EXPECT_EQ(notices.captions, QStringList(2, window.windowTitle()));
             EXPECT_EQ(counter(window, CalculatedDoses)->text(), u"3"_s) << "the organisations visited";
             EXPECT_TRUE(isRed(counter(window, CalculatedDoses)));
             EXPECT_TRUE(window.isVisible());

@@ -4,6 +4,7 @@
 #include "ui/number_grid.h"
 #include "windows/dialogue.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -227,6 +228,43 @@ TEST(NumberGrid, ACountRefusesAPointOrACommaAndSaysSo)
             EXPECT_TRUE(form.stored.isEmpty()) << point;
         }
     }
+}
+
+TEST(NumberGrid, ACountRefusesAPastedFractionAndSaysSo)
+{
+    struct Case
+    {
+        const char* what;
+        QString typed;
+        QString pasted;
+        QKeyCombination paste;
+    };
+    const QList<Case> cases {
+        {"Ctrl+V", {}, u"1.5"_s, Qt::ControlModifier | Qt::Key_V},
+        {"Shift+Insert", {}, u"1,5"_s, Qt::ShiftModifier | Qt::Key_Insert},
+        {"a point pasted after typed digits", u"3"_s, u".5"_s, Qt::ControlModifier | Qt::Key_V},
+    };
+    for (const Case& c : cases) {
+        GridWindow form;
+        form.grid->setValue(0, 0, Decimal::whole(8));
+        test::Dialogue dialogue(
+            {ui::expectNotice({u"Количество - целое число: точка и запятая в нем не ставятся."_s})});
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::mouseClick(form.at(0, 0), Qt::LeftButton);
+        QTest::keyClicks(form.focus(), c.typed);
+        QTest::keyClick(form.focus(), c.paste.key(), c.paste.keyboardModifiers());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialogue.stepsLeft() == 0; })) << c.what << ": no message";
+        EXPECT_EQ(form.at(0, 0)->text(), u"8"_s) << c.what << ": the count keeps its value";
+        QTest::keyClick(form.focus(), Qt::Key_Return);
+        EXPECT_TRUE(form.stored.isEmpty()) << c.what;
+    }
+    // A dose takes the same paste.
+    GridWindow form;
+    QApplication::clipboard()->setText(u"1.5"_s);
+    QTest::mouseClick(form.at(0, 1), Qt::LeftButton);
+    QTest::keyClick(form.focus(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(form.focus(), Qt::Key_Return);
+    EXPECT_EQ(form.stored, (QList<Stored> {{0, 1, u"1.50"_s}}));
 }
 
 TEST(NumberGrid, StoresTheCellBeingTypedInBeforeAButtonActs)

@@ -363,7 +363,10 @@ TEST(OrganisationListWindow, DeletesTheWholeYearOnlyWithTheAdministratorPassword
         listShown(ui::expectQuestion({sure, u" "_s, goOn}, true)),
         listHidden(ui::expectNotice({u"Удалена информация за 2021 г.!"_s})),
     });
+    const test::NoticesShown notices;
     register_::showOrganisationList(installation.workspace, {});
+    // A year of thousands of organisations takes seconds to delete: the notice tells that it goes on.
+    EXPECT_EQ(notices.captions, QStringList {u"Список организаций"_s});
     EXPECT_TRUE(installation.storedNames(u"2021"_s).isEmpty());
     EXPECT_EQ(installation.storedNames(u"2022"_s), QStringList {u"Поликлиника"_s});
 }

@@ -271,3 +271,35 @@ TEST(RadionuclideEditor, LeavingTheThresholdUnchangedColoursTheFiguresByItAgain)
     });
     open(bank);
 }
+
+TEST(RadionuclideEditor, CtrlTabPastTheWarningOfTheMeanPageLeavesTheFocusOnThePrintButton)
+{
+    // One functional examination of the lungs of 0.035 man-Sv: the mean page warns of 35 mSv.
+    test::Installation bank;
+    bank.choose(u"2015"_s, true)
+        .putRadionuclide({{"r01_03", Decimal::whole(1)}, {"r01_06", Decimal::whole(1)}, {"r10_03", Decimal::whole(1)},
+            {"r10_06", Decimal::whole(1)}, {"r01_07", Decimal(35, 3)}});
+    const ui::ScriptStep closedByClick = ui::expectWindow([](QDialog& warning) {
+        EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
+        test::waitActive(warning);
+        QTest::mouseClick(test::button(warning, test::exitCaption), Qt::LeftButton);
+    });
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& window) {
+            test::waitActive(window);
+            test::pressAccessKey(window, u'д');
+            QTest::keyClick(test::focused(window), Qt::Key_Tab, Qt::ControlModifier);
+            test::waitActive(window);
+            EXPECT_EQ(QApplication::focusWidget(), test::button(window, u"&Печать"_s));
+            QTest::keyClick(test::focused(window), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+            test::waitActive(window);
+            EXPECT_EQ(QApplication::focusWidget(), test::grid(window, u"Дозы"_s)->cell(0, 0)) << "and back";
+            QTest::keyClick(test::focused(window), Qt::Key_PageDown, Qt::ControlModifier);
+            test::waitActive(window);
+            test::pressAccessKey(window, u'х');
+        }),
+        closedByClick,
+        closedByClick,
+    });
+    open(bank);
+}

@@ -6,11 +6,13 @@
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
 #include "ui/report_viewer.h"
+#include "ui/wait_window.h"
 #include "ui/widgets.h"
 #include "ui/window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -229,12 +231,28 @@ private:
                 button->setEnabled(false);
             }
         }
+        // The count is painted, and the window's events taken, at the first organisation
+        // and then at most every 50 ms: a paint for each of thousands of organisations
+        // takes longer than the check itself. The last number is painted at the end.
         QLineEdit* counter = counters_[check];
-        const Result<CheckFindings> findings = runCheck(check, source_, [counter](int running) {
-            counter->setText(QString::number(running));
+        int visited = 0;
+        QElapsedTimer sincePainted;
+        sincePainted.start();
+        const auto paint = [counter, &visited] {
+            counter->setText(QString::number(visited));
             counter->repaint();
-            QCoreApplication::processEvents();
+        };
+        const Result<CheckFindings> findings = runCheck(check, source_, [&](int running) {
+            visited = running;
+            if (running == 1 || sincePainted.elapsed() >= 50) {
+                paint();
+                QCoreApplication::processEvents();
+                sincePainted.restart();
+            }
         });
+        if (visited > 0) {
+            paint();
+        }
         for (QPushButton* button : std::as_const(enabled)) {
             button->setEnabled(true);
         }
@@ -270,7 +288,9 @@ private:
             return;
         }
         for (const ErrorPrint& errorPrint : errorPrints(check, findings)) {
-            const Result<QString> report = printErrorTable(workspace_.bank, errorPrint.templateName);
+            // A table of thousands of findings takes seconds to print: the notice tells that it goes on.
+            const Result<QString> report = ui::whilePleaseWait(
+                windowTitle(), [&] { return printErrorTable(workspace_.bank, errorPrint.templateName); });
             if (report && kind_.printsAtOnceWithCopies) {
                 const Result<QString> copy = keepReportCopy(
                     *report, workspace_.folder.scratchFolder(), workspace_.context.gcCodT, errorPrint.copyNumber);

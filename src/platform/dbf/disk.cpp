@@ -60,14 +60,28 @@ Result<> injectedError(const QString& what, const QString& path)
 }
 
 /// Why an opening for writing, a write, a flush or a size change failed,
-/// given the system's error code read right after it. A full disk is said in
-/// words: a short write leaves Qt with no error of its own, "unknown" to it.
+/// given the system's error code read right after it. The common causes are
+/// said in words: a short write leaves Qt with no error of its own, "unknown"
+/// to it, and Qt's own texts are not in the user's language.
 QString whyNotWritten(const QFile& file, int systemError)
 {
-    if (systemError == ENOSPC) {
+    switch (systemError) {
+    case ENOSPC:
         return u"на диске не хватает места"_s;
+#ifdef EDQUOT
+    case EDQUOT:
+        return u"исчерпана дисковая квота пользователя"_s;
+#endif
+    case EACCES:
+    case EPERM:
+        return u"нет права записи"_s;
+    case EROFS:
+        return u"диск доступен только для чтения"_s;
+    case EIO:
+        return u"ошибка ввода-вывода диска"_s;
+    default:
+        return file.errorString();
     }
-    return file.errorString();
 }
 
 }  // namespace

@@ -225,6 +225,8 @@ QString oldFileOf(const QString& path)
 Result<> putNewFile(const QString& path)
 {
     if (QFile::exists(path)) {
+        // The table keeps the rights it had: the new file was made with the folder's defaults.
+        QFile::setPermissions(newFileOf(path), QFile::permissions(path));
         if (auto kept = disk::rename(path, oldFileOf(path)); !kept) {
             return kept;
         }
@@ -272,6 +274,13 @@ Result<> applyChanges(const std::vector<FileChange>& changes, const QString& jou
     Journal parts;
     for (const FileChange& change : changes) {
         if (change.replacedByNewFile) {
+            // An old file left by an earlier change whose clean-up failed: a
+            // rollback of this one would take it for the file it replaces.
+            if (const QString old = oldFileOf(change.path); QFile::exists(old)) {
+                if (auto removed = disk::remove(old); !removed) {
+                    return removed;
+                }
+            }
             parts.replaced.push_back({QFileInfo(change.path).fileName(), QFile::exists(change.path)});
             continue;
         }

@@ -80,11 +80,11 @@ constexpr int captionWidth = 44;
 /// Characters a box of a short field is drawn wide enough for; longer fields take the width there is.
 constexpr int widestFittedField = 20;
 
-/// A click on a page's tab, or Ctrl+Tab as it reaches the pages from a box.
+/// A click on a page's tab, the wheel over the tabs, or Ctrl+Tab as it reaches the pages from a box.
 bool turnsPage(const QTabWidget& pages, QObject* watched, QEvent* event)
 {
     if (watched == pages.tabBar()) {
-        return event->type() == QEvent::MouseButtonPress;
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel;
     }
     if (watched != &pages || event->type() != QEvent::KeyPress) {
         return false;

@@ -13,6 +13,7 @@
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
 #include "ui/report_viewer.h"
+#include "ui/wait_window.h"
 #include "ui/widgets.h"
 
 #include <QComboBox>
@@ -486,7 +487,10 @@ void OrganisationListWindow::deleteWholeYear()
         && ui::SayYN({u"Провести удаление информации за "_s + year + u" год?"_s})
         && ui::SayYN({areYouSure, u" "_s, questionToGoOn})) {
         const ui::HiddenWhileStepRuns hidden;
-        if (const Result<> deleted = deleteYear(workspace_.bank, year); !deleted) {
+        // A year of thousands of organisations takes seconds: the notice tells that it goes on.
+        if (const Result<> deleted
+            = ui::whilePleaseWait(windowTitle(), [&] { return deleteYear(workspace_.bank, year); });
+            !deleted) {
             ui::tellFailure(u"Информация за "_s + year + u" год НЕ удалена!"_s, deleted.error());
             list_.refresh();
             goTo(0);

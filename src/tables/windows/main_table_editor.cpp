@@ -242,7 +242,6 @@ MainTableEditor::MainTableEditor(
     tabs_->addTab(doses_, u"&Дозы"_s);
     tabs_->addTab(means_, u"&Средние дозы"_s);
     tabs_->setAccessibleName(u"Страницы таблицы"_s);
-    tabs_->installEventFilter(this);
     means_->installEventFilter(this);
     for (QWidget* part : means_->findChildren<QWidget*>()) {
         part->installEventFilter(this);
@@ -317,12 +316,6 @@ void MainTableEditor::keyPressEvent(QKeyEvent* event)
 
 bool MainTableEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    // Ctrl+Tab turns the page here rather than in the page frame, which would then put the
-    // focus on the tabs when the warning of the page left had taken it from the window.
-    if (watched == tabs_ && event->type() == QEvent::KeyPress
-        && ui::turnPageByKey(*tabs_, *static_cast<QKeyEvent*>(event))) {
-        return true;
-    }
     // A click anywhere on page 3 runs the step once: the press goes no further, so
     // that a part of the page that passes it on to the page does not run it again.
     if (event->type() == QEvent::MouseButtonPress && page_ == MeanPage) {

@@ -193,7 +193,6 @@ PatientsWindow::PatientsWindow(Workspace& workspace, tables::FormOwner organisat
         tabs_->setTabToolTip(index, page(index).tabHint);
     }
     tabs_->setAccessibleName(u"Методы"_s);
-    tabs_->installEventFilter(this);
     connect(tabs_, &QTabWidget::currentChanged, this, &PatientsWindow::changePage);
     connect(exitButton_, &QPushButton::clicked, this, &PatientsWindow::exit);
 
@@ -285,12 +284,6 @@ void PatientsWindow::keyPressEvent(QKeyEvent* event)
 
 bool PatientsWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Ctrl+Tab turns the page here rather than in the page frame, which would then put the
-    // focus on the tabs when the warning of the page left had taken it from the window.
-    if (watched == tabs_ && event->type() == QEvent::KeyPress
-        && ui::turnPageByKey(*tabs_, *static_cast<QKeyEvent*>(event))) {
-        return true;
-    }
     // Enter on the last box of a page goes on to the next page, so that the whole
     // table is typed from the number pad.
     if (event->type() == QEvent::KeyPress) {

@@ -154,14 +154,4 @@ void enterRadionuclideTable(Workspace& workspace, const tables::FormOwner& owner
     }
 }
 
-/// Tells that a step found no record and made none: over the window, or with it hidden.
-void tellNoRecord(const RecordStepTexts& texts, const QStringList& message)
-{
-    std::optional<ui::HiddenWhileStepRuns> hidden;
-    if (texts.hidesToTellOfNoRecord) {
-        hidden.emplace();
-    }
-    ui::SayOk(message);
-}
-
 }  // namespace voskel::workbench
