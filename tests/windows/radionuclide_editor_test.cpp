@@ -282,7 +282,7 @@ TEST(RadionuclideEditor, CtrlTabPastTheWarningOfTheMeanPageLeavesTheFocusOnThePr
     const ui::ScriptStep closedByClick = ui::expectWindow([](QDialog& warning) {
         EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
         test::waitActive(warning);
-        QTest::mouseClick(test::button(warning, test::exitCaption), Qt::LeftButton);
+        QTest::mouseClick(test::button(warning, test::workbenchExit), Qt::LeftButton);
     });
     test::Dialogue dialogue({
         ui::expectWindow([&](QDialog& window) {
