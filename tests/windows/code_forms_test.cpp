@@ -214,7 +214,7 @@ TEST(EntryForm, RefusesABlankShortNameAndTellsAFailedWrite)
             const QString text = static_cast<QMessageBox&>(box).text();
             EXPECT_TRUE(text.startsWith(u"Информация НЕ заведена в БД!\n \n"_s)) << text.toStdString();
             // The reason with its path is wider than the narrow screen of the tests: broken at its blanks.
-            EXPECT_TRUE(QString(text).replace(u'\n', u' ').contains(u"отказ записи на диск"_s)) << text.toStdString();
+            EXPECT_TRUE(text.contains(u"отказ записи на диск"_s)) << text.toStdString();
             box.accept();
         }),
     });

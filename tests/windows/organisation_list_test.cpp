@@ -262,9 +262,8 @@ TEST(OrganisationListWindow, RefusesABlankShortNameAndMovesARenamedRow)
         // The box shown for real: it takes the focus from the grid's editor.
         ui::expectWindow([](QDialog& box) {
             test::waitActive(box);
-            // The box breaks lines wider than the test screen allows: compare the words.
-            EXPECT_EQ(static_cast<QMessageBox&>(box).text().simplified(),
-                u"Краткое наименование НЕ изменено! "
+            EXPECT_EQ(static_cast<QMessageBox&>(box).text(),
+                u"Краткое наименование НЕ изменено!\n \n"
                 "Краткое наименование организации не может быть пустым: оставлено прежнее «Поликлиника»."_s);
             QTest::keyClick(&box, Qt::Key_Return);
         }),
