@@ -4,7 +4,9 @@
 // bank of fifteen years and one of the last year alone, each year with 2,000
 // organisations (general data, patients and calculated doses for all, measured
 // doses for every second, radionuclides for every twentieth), and the
-// transfer file of one organisation of that year. Everything is written
+// transfer file of one organisation of that year; then a bank of that year
+// alone with 30,000 organisations of the same kind, and the region's transfer
+// file of 5,000 organisations that no bank has. Everything is written
 // through the program's own tables and writers.
 
 #include "bench_bank.h"
@@ -160,8 +162,16 @@ void putPatients(Table& table, Rec record, std::mt19937& random)
     }
 }
 
-/// One year of the made-up bank, committed at once.
-void putYear(dbf::Database& bank, int year)
+/// The code of each organisation of a year, numbered from 0.
+using CodeOf = QString (*)(int organisation);
+
+/// Organisations of one year committed at a time, so that the maker's own
+/// memory stays small on the large banks.
+constexpr int organisationsPerCommit = 2000;
+
+/// One year of the made-up bank with `organisationCount` organisations.
+void putYear(
+    dbf::Database& bank, int year, int organisationCount = organisationsPerYear, CodeOf codeOf = organisationCode)
 {
     std::mt19937 random(static_cast<unsigned>(year));
     Table& years = *take(bank.table(u"All_Year"_s));
@@ -176,10 +186,14 @@ void putYear(dbf::Database& bank, int year)
     const MainTableFields mainTableFields(counts, doses);
     const QString yearKey = yearText(year);
 
-    dbf::Transaction change(bank);
+    auto change = std::make_unique<dbf::Transaction>(bank);
     take(years.setText(take(years.append()), Fields(years)("year"), yearKey));
-    for (int organisation = 0; organisation < organisationsPerYear; ++organisation) {
-        const QString code = organisationCode(organisation);
+    for (int organisation = 0; organisation < organisationCount; ++organisation) {
+        if (organisation > 0 && organisation % organisationsPerCommit == 0) {
+            take(change->commit());
+            change = std::make_unique<dbf::Transaction>(bank);
+        }
+        const QString code = codeOf(organisation);
         const QString district = u"Район %1"_s.arg(organisation % 37 + 1);
         const QString shortName = u"ГБУЗ «Больница № %1»"_s.arg(organisation + 1);
 
@@ -210,7 +224,7 @@ void putYear(dbf::Database& bank, int year)
             putRadionuclides(radionuclides, appendKeyed(radionuclides, yearKey, code), random);
         }
     }
-    take(change.commit());
+    take(change->commit());
 }
 
 /// A program folder at `root` with a copy of the fresh data folder, registered.
@@ -242,6 +256,16 @@ void makeBank(const QString& root, const QString& freshData, int fromYear)
     }
 }
 
+/// A bank of the working year alone with `organisations` organisations.
+void makeLargeYear(const QString& root, const QString& freshData, int organisations, CodeOf codeOf)
+{
+    QDir(root).removeRecursively();
+    auto bank = newBank(root, freshData);
+    putYear(*bank, workingYear, organisations, codeOf);
+    std::printf("  %s: %d, %d organisations\n", qPrintable(QDir(root).dirName()), workingYear, organisations);
+    std::fflush(stdout);
+}
+
 /// The transfer file of the working year's organisation numbered 7, as the
 /// one-year bank's installation writes it.
 void writeOneOrganisationFile(const QString& output)
@@ -262,6 +286,32 @@ void writeOneOrganisationFile(const QString& output)
     }
 }
 
+/// The region's transfer file of a bank of the working year with the
+/// organisations that no other bank has, as its installation writes it; the
+/// bank itself is not kept.
+void writeManyOrganisationFile(const QString& output, const QString& freshData)
+{
+    const QString root = QDir(output).filePath(u"many_organisations"_s);
+    makeLargeYear(root, freshData, manyOrganisationCount, arrivingManyCode);
+    {
+        const ProgramFolder folder(root);
+        auto bank = take(dbf::Database::open(folder.dataFolder()));
+        Context context;
+        context.gcCodT = regionCode;
+        context.CodDist = department;
+        context.gcCodPr = installationCode;
+        context.gnYearW = yearText(workingYear);
+        shell::Settings settings(folder.settingsFile());
+        Workspace workspace {*bank, context, folder, settings};
+        const QString written = take(exchange::writeRegionFile(workspace));
+        QFile::remove(manyOrganisationFile(output));
+        if (!QFile::rename(written, manyOrganisationFile(output))) {
+            take<void>(fail(u"Не удалось перенести %1"_s.arg(written)));
+        }
+    }
+    QDir(root).removeRecursively();
+}
+
 }  // namespace
 }  // namespace voskel::bench
 
@@ -280,5 +330,7 @@ int main(int argc, char** argv)
     makeBank(oneYearBank(output), freshData, workingYear);
     makeBank(fifteenYearBank(output), freshData, firstYear);
     writeOneOrganisationFile(output);
+    makeLargeYear(largeYearBank(output), freshData, largeYearOrganisations, organisationCode);
+    writeManyOrganisationFile(output, freshData);
     return 0;
 }
