@@ -139,11 +139,6 @@ std::vector<Operation> operations()
         [&bank] { take(register_::fillDoseFigures(*bank.bank, year, regionName, listedCodes, [](int) {})); }});
     for (int report = 1; report <= 4; ++report) {
         all.push_back({"30,000: register report " + std::to_string(report), [&bank, report] {
-                           static bool filled = false;
-                           if (!filled) {
-                               take(register_::fillDoseFigures(*bank.bank, year, regionName, listedCodes, [](int) {}));
-                               filled = true;
-                           }
                            benchmark::DoNotOptimize(
                                take(register_::printRegisterReport(*bank.bank, u"Rep3_0%1"_s.arg(report))));
                        }});
