@@ -12,6 +12,8 @@ namespace {
 constexpr int CellPaddingTwips = 57;
 /// A thin rule: 0.5 pt.
 constexpr char ThinRule[] = "\\brdrs\\brdrw10";
+/// The part of the document held before it goes to the device.
+constexpr qsizetype FlushBytes = 256 * 1024;
 
 QByteArray number(int value)
 {
@@ -93,7 +95,8 @@ QByteArray escapeRtf(QStringView text)
     return out;
 }
 
-RtfWriter::RtfWriter(const PageSetup& page, double fontSizePt)
+RtfWriter::RtfWriter(QIODevice& out, const PageSetup& page, double fontSizePt)
+    : device_(out)
 {
     const double widthMm = page.landscape ? PaperHeightMm : PaperWidthMm;
     const double heightMm = page.landscape ? PaperWidthMm : PaperHeightMm;
@@ -116,6 +119,7 @@ void RtfWriter::paragraph(
     out_ += "\\pard\\plain" + alignment(align) + "\\sb" + number(static_cast<int>(std::lround(spaceBeforePt * 20)))
         + "\\sa" + number(static_cast<int>(std::lround(spaceAfterPt * 20))) + fontControls(paragraphFont) + content
         + "\\par\n";
+    flushWhenFull();
 }
 
 void RtfWriter::row(const std::vector<RtfCell>& cells, bool heading)
@@ -143,6 +147,7 @@ void RtfWriter::row(const std::vector<RtfCell>& cells, bool heading)
         out_ += "\\pard\\intbl\\plain" + alignment(cell.align) + fontControls(cell.font) + cell.content + "\\cell\n";
     }
     out_ += "\\row\n";
+    flushWhenFull();
 }
 
 void RtfWriter::endTable()
@@ -155,9 +160,19 @@ void RtfWriter::pageBreak()
     out_ += "\\pard\\plain\\sb0\\sa0\\fs4\\page\\par\n";
 }
 
-QByteArray RtfWriter::finish()
+void RtfWriter::finish()
 {
-    return out_ + "}\n";
+    out_ += "}\n";
+    device_.write(out_);
+    out_.clear();
+}
+
+void RtfWriter::flushWhenFull()
+{
+    if (out_.size() >= FlushBytes) {
+        device_.write(out_);
+        out_.clear();
+    }
 }
 
 }  // namespace voskel::report
