@@ -159,10 +159,7 @@ Result<> carry(Table& target, Rec into, const Table& source, Rec record, const C
 void dropAppended(Table& target, Rec first, qsizetype memoSize)
 {
     Table::State& state = TableAccess::of(target);
-    for (Rec record = first; record < state.count; ++record) {
-        state.changed.erase(record);
-    }
-    state.count = first;
+    state.dropRecordsFrom(first);
     if (state.memo) {
         state.memo->appended.truncate(memoSize);
     }

@@ -340,8 +340,18 @@ bool Table::State::hasChanges() const
     return created || count != committedCount || !changed.empty() || (memo && !memo->appended.isEmpty());
 }
 
+Rec Table::State::appendedPerBlock() const
+{
+    constexpr int blockBytes = 1 << 20;
+    return static_cast<Rec>(std::max(1, blockBytes / recordLength));
+}
+
 const char* Table::State::record(Rec record) const
 {
+    if (record >= committedCount && record < count) {
+        const Rec place = record - committedCount;
+        return appended[place / appendedPerBlock()].constData() + qint64(place % appendedPerBlock()) * recordLength;
+    }
     if (!changed.empty()) {
         if (const auto found = changed.find(record); found != changed.end()) {
             return found->second.constData();
@@ -352,12 +362,51 @@ const char* Table::State::record(Rec record) const
 
 char* Table::State::changeableRecord(Rec record)
 {
+    if (record >= committedCount) {
+        const Rec place = record - committedCount;
+        return appended[place / appendedPerBlock()].data() + qint64(place % appendedPerBlock()) * recordLength;
+    }
     auto [entry, inserted] = changed.try_emplace(record);
     if (inserted) {
         entry->second = QByteArray(
             reinterpret_cast<const char*>(map) + headerLength + qint64(record) * recordLength, recordLength);
     }
     return entry->second.data();
+}
+
+Rec Table::State::appendBlank()
+{
+    const Rec record = count++;
+    if (record < committedCount) {
+        changed[record] = blankRecord();
+        return record;
+    }
+    const Rec perBlock = appendedPerBlock();
+    if ((record - committedCount) % perBlock == 0) {
+        appended.emplace_back().reserve(qsizetype(perBlock) * recordLength);
+    }
+    appended.back().append(blankRecord());
+    return record;
+}
+
+void Table::State::dropRecordsFrom(Rec first)
+{
+    for (Rec record = first; record < std::min(count, committedCount); ++record) {
+        changed.erase(record);
+    }
+    const Rec kept = first > committedCount ? first - committedCount : 0;
+    const Rec perBlock = appendedPerBlock();
+    appended.resize((kept + perBlock - 1) / perBlock);
+    if (kept % perBlock != 0) {
+        appended.back().truncate(qsizetype(kept % perBlock) * recordLength);
+    }
+    count = first;
+}
+
+void Table::State::dropChanges()
+{
+    changed.clear();
+    appended.clear();
 }
 
 void Table::State::tellChanged(Rec record) const
@@ -436,7 +485,7 @@ bool Table::State::keepsItsSize() const
 
 void Table::State::settle()
 {
-    changed.clear();
+    dropChanges();
     header = QByteArray(reinterpret_cast<const char*>(map), headerLength);
     committedCount = littleEndian(header.constData() + 4, 4);
     count = committedCount;
@@ -445,7 +494,7 @@ void Table::State::settle()
 Result<> Table::State::reload()
 {
     release();
-    changed.clear();
+    dropChanges();
     created = false;
     return load(*this);
 }
@@ -511,6 +560,11 @@ std::vector<FileChange> Table::State::plannedChanges() const
         } while (j < records.size() && records[j] == records[j - 1] + 1);
         table.writes.push_back(std::move(run));
         i = j;
+    }
+    qint64 offset = headerLength + qint64(committedCount) * recordLength;
+    for (const QByteArray& block : appended) {
+        table.writes.push_back(Piece {offset, block});
+        offset += block.size();
     }
     if (count != committedCount) {
         const qint64 end = headerLength + qint64(count) * recordLength;
@@ -860,8 +914,7 @@ Result<Rec> Table::append()
     if (state_->count == std::numeric_limits<Rec>::max()) {
         return fail(u"В таблице %1 нет места для новой записи."_s.arg(native(state_->path)));
     }
-    const Rec record = state_->count++;
-    state_->changed[record] = state_->blankRecord();
+    const Rec record = state_->appendBlank();
     state_->tellChanged(record);
     return record;
 }
@@ -881,7 +934,7 @@ Result<> Table::zap()
     if (state_->count == 0) {
         return ok();
     }
-    state_->changed.clear();
+    state_->dropChanges();
     state_->count = 0;
     state_->tellReset();
     return ok();
@@ -912,18 +965,19 @@ Result<> Table::pack()
         }
         // Records before the first deleted one stay where they are.
         if (kept != record) {
-            QByteArray moved(state.record(record), state.recordLength);
-            state.changed[kept] = std::move(moved);
+            if (kept >= state.committedCount) {
+                std::memcpy(state.changeableRecord(kept), state.record(record), std::size_t(state.recordLength));
+            } else {
+                QByteArray moved(state.record(record), state.recordLength);
+                state.changed[kept] = std::move(moved);
+            }
         }
         ++kept;
     }
     if (kept == state.count) {
         return ok();
     }
-    for (Rec record = kept; record < state.count; ++record) {
-        state.changed.erase(record);
-    }
-    state.count = kept;
+    state.dropRecordsFrom(kept);
     state.tellReset();
     return ok();
 }

@@ -55,9 +55,14 @@ struct Table::State
     QFile file;
     const uchar* map = nullptr;
     qint64 fileSize = 0;
-    /// Records changed or appended by the transaction in progress. Every
+    /// Records of the file changed by the transaction in progress, and the
+    /// records it appended below committedCount after a pack or a zap. Every
     /// record from the first one a pack moved or a zap removed is here.
     std::unordered_map<Rec, QByteArray> changed;
+    /// The records the transaction appended from committedCount on, end to
+    /// end in blocks of appendedPerBlock() records, as the file will hold
+    /// them: they are written without being copied again.
+    std::vector<QByteArray> appended;
     std::unique_ptr<MemoFile> memo;
     std::vector<RecordWatcher*> watchers;
     /// The orders findByKey keeps, by their key fields; they watch the table.
@@ -69,6 +74,14 @@ struct Table::State
     [[nodiscard]] const char* record(Rec record) const;
     /// The record's bytes for changing; watchers are told after the change.
     [[nodiscard]] char* changeableRecord(Rec record);
+    /// A blank record at the end; gives its number.
+    Rec appendBlank();
+    /// Drops the records from `first` on, so that the table holds `first`.
+    void dropRecordsFrom(Rec first);
+    /// Forgets every change of the records; count stays as it is.
+    void dropChanges();
+    /// Records in a block of `appended`: about a mebibyte.
+    [[nodiscard]] Rec appendedPerBlock() const;
     void tellChanged(Rec record) const;
     void tellReset() const;
     /// The table now has another layout: orders over it end.
