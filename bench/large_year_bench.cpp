@@ -2,6 +2,7 @@
 
 #include "bench_bank.h"
 #include "exchange/consistency_checks.h"
+#include "exchange/error_tables.h"
 #include "exchange/transfer_file.h"
 #include "exchange/transfer_input.h"
 #include "exchange/transfer_writers.h"
@@ -129,11 +130,18 @@ std::vector<Operation> operations()
             [&bank] { take(region::consolidate(*bank.bank, tables::FormOwner::region(year, installationCode))); }},
     };
     for (const exchange::Check check : exchange::allChecks) {
-        all.push_back({"30,000: check " + std::to_string(int(check) + 1), [&bank, check] {
-                           const exchange::CheckSource source
-                               = take(exchange::bankOrganisations(*bank.bank, year, listedCodes));
-                           benchmark::DoNotOptimize(take(exchange::runCheck(check, source, {})).visited);
-                       }});
+        all.push_back(
+            {"30,000: check " + std::to_string(int(check) + 1), [&bank, check] {
+                 const exchange::CheckSource source = take(exchange::bankOrganisations(*bank.bank, year, listedCodes));
+                 const exchange::CheckFindings findings = take(exchange::runCheck(check, source, {}));
+                 take(exchange::writeErrorTables(*bank.bank, check, findings));
+                 if (findings.foundSomething()) {
+                     take(exchange::writeCheckHeader(*bank.bank, check, year, regionName));
+                     for (const exchange::ErrorPrint& print : exchange::errorPrints(check, findings)) {
+                         benchmark::DoNotOptimize(take(exchange::printErrorTable(*bank.bank, print.templateName)));
+                     }
+                 }
+             }});
     }
     all.push_back({"30,000: dose figures of the register reports",
         [&bank] { take(register_::fillDoseFigures(*bank.bank, year, regionName, listedCodes, [](int) {})); }});
@@ -143,6 +151,12 @@ std::vector<Operation> operations()
                                take(register_::printRegisterReport(*bank.bank, u"Rep3_0%1"_s.arg(report))));
                        }});
     }
+    all.push_back(
+        {"30,000: names list of the register", [&bank] {
+             benchmark::DoNotOptimize(take(register_::fillNamesList(*bank.bank, year, regionName, [](int) {})));
+             benchmark::DoNotOptimize(
+                 take(register_::printRegisterReport(*bank.bank, QString::fromUtf16(register_::NamesListTemplate))));
+         }});
     all.push_back({"30,000: region's transfer file",
         [&bank] { benchmark::DoNotOptimize(take(exchange::writeRegionFile(bank.workspace))); }});
     all.push_back({"30,000: 7za -mx=1 of the year's tables", [&bank] {
@@ -190,6 +204,7 @@ std::vector<Ratio> ratios()
         all.push_back({"30,000: register report п. " + std::to_string(report),
             "30,000: register report " + std::to_string(report), sums, 1.0});
     }
+    all.push_back({"30,000: names list of the register", "30,000: names list of the register", sums, 1.0});
     all.push_back({"30,000: region's transfer file", "30,000: region's transfer file",
         "30,000: 7za -mx=1 of the year's tables", 2.0});
     all.push_back({"5,000: receipt of the transfer file", "5,000: receipt of the transfer file",

@@ -169,9 +169,11 @@ using CodeOf = QString (*)(int organisation);
 /// memory stays small on the large banks.
 constexpr int organisationsPerCommit = 2000;
 
-/// One year of the made-up bank with `organisationCount` organisations.
-void putYear(
-    dbf::Database& bank, int year, int organisationCount = organisationsPerYear, CodeOf codeOf = organisationCode)
+/// One year of the made-up bank with `organisationCount` organisations. With
+/// `faultyEvery`, every such organisation has an OKPO code of seven digits,
+/// and every fifth of those no main table, as the checks find in a real bank.
+void putYear(dbf::Database& bank, int year, int organisationCount = organisationsPerYear,
+    CodeOf codeOf = organisationCode, int faultyEvery = 0)
 {
     std::mt19937 random(static_cast<unsigned>(year));
     Table& years = *take(bank.table(u"All_Year"_s));
@@ -194,6 +196,7 @@ void putYear(
             change = std::make_unique<dbf::Transaction>(bank);
         }
         const QString code = codeOf(organisation);
+        const bool faulty = faultyEvery > 0 && organisation % faultyEvery == faultyEvery - 1;
         const QString district = u"Район %1"_s.arg(organisation % 37 + 1);
         const QString shortName = u"ГБУЗ «Больница № %1»"_s.arg(organisation + 1);
 
@@ -208,13 +211,14 @@ void putYear(
                      u"Государственное бюджетное учреждение здравоохранения «Больница № %1»"_s.arg(organisation + 1)},
                  {"type", u"медучреждения"_s}, {"district", district}, {"city", u"Подольск"_s},
                  {"street", u"ул. Кирова"_s}, {"house", QString::number(organisation % 90 + 1)},
-                 {"okpo", u"%1"_s.arg(1000000000 + organisation)}, {"post_ch", u"Главный врач"_s},
-                 {"chief", u"Иванов И. И."_s}}) {
+                 {"okpo",
+                     faulty ? u"%1"_s.arg(1000000 + organisation % 1000000) : u"%1"_s.arg(1000000000 + organisation)},
+                 {"post_ch", u"Главный врач"_s}, {"chief", u"Иванов И. И."_s}}) {
             take(general.setText(described, generalField(name), value));
         }
 
         putPatients(patients, appendKeyed(patients, yearKey, code), random);
-        const int kinds = organisation % 2 == 0 ? 2 : 1;
+        const int kinds = faulty && organisation / faultyEvery % 5 == 0 ? 0 : organisation % 2 == 0 ? 2 : 1;
         for (int kind = 1; kind <= kinds; ++kind) {
             const QString kindCode = QString::number(kind);
             putMainTable(counts, doses, mainTableFields, appendKeyed(counts, yearKey, code, kindCode),
@@ -256,12 +260,15 @@ void makeBank(const QString& root, const QString& freshData, int fromYear)
     }
 }
 
+/// One organisation in this many of the large year has faults for the checks to find.
+constexpr int faultyEveryInLargeYear = 20;
+
 /// A bank of the working year alone with `organisations` organisations.
-void makeLargeYear(const QString& root, const QString& freshData, int organisations, CodeOf codeOf)
+void makeLargeYear(const QString& root, const QString& freshData, int organisations, CodeOf codeOf, int faultyEvery)
 {
     QDir(root).removeRecursively();
     auto bank = newBank(root, freshData);
-    putYear(*bank, workingYear, organisations, codeOf);
+    putYear(*bank, workingYear, organisations, codeOf, faultyEvery);
     std::printf("  %s: %d, %d organisations\n", qPrintable(QDir(root).dirName()), workingYear, organisations);
     std::fflush(stdout);
 }
@@ -292,7 +299,7 @@ void writeOneOrganisationFile(const QString& output)
 void writeManyOrganisationFile(const QString& output, const QString& freshData)
 {
     const QString root = QDir(output).filePath(u"many_organisations"_s);
-    makeLargeYear(root, freshData, manyOrganisationCount, arrivingManyCode);
+    makeLargeYear(root, freshData, manyOrganisationCount, arrivingManyCode, 0);
     {
         const ProgramFolder folder(root);
         auto bank = take(dbf::Database::open(folder.dataFolder()));
@@ -330,7 +337,7 @@ int main(int argc, char** argv)
     makeBank(oneYearBank(output), freshData, workingYear);
     makeBank(fifteenYearBank(output), freshData, firstYear);
     writeOneOrganisationFile(output);
-    makeLargeYear(largeYearBank(output), freshData, largeYearOrganisations, organisationCode);
+    makeLargeYear(largeYearBank(output), freshData, largeYearOrganisations, organisationCode, faultyEveryInLargeYear);
     writeManyOrganisationFile(output, freshData);
     return 0;
 }
