@@ -85,7 +85,6 @@ Result<bool> copyRows(dbf::Database& scratch, const QString& name, const dbf::Ta
         return failure(made);
     }
     dbf::Table& copy = **made;
-    const int fields = static_cast<int>(source.layout().size());
     bool any = false;
     int uncommitted = 0;
     for (dbf::Rec record = 0; record < source.recordCount(); ++record) {
@@ -96,10 +95,8 @@ Result<bool> copyRows(dbf::Database& scratch, const QString& name, const dbf::Ta
         if (!appended) {
             return failure(appended);
         }
-        for (int field = 0; field < fields; ++field) {
-            if (auto set = copy.setRaw(*appended, field, source.raw(record, field)); !set) {
-                return failure(set);
-            }
+        if (auto set = copy.setRawRecord(*appended, source, record); !set) {
+            return failure(set);
         }
         any = true;
         if (++uncommitted == recordsPerCommit) {

@@ -909,6 +909,24 @@ Result<> Table::setRaw(Rec record, int field, const QByteArray& bytes)
     return ok();
 }
 
+Result<> Table::setRawRecord(Rec record, const Table& source, Rec sourceRecord)
+{
+    Q_ASSERT(record < state_->count);
+    const State& from = *source.state_;
+    const bool sameLayout = from.recordLength == state_->recordLength && from.offsets == state_->offsets
+        && std::equal(from.layout.begin(), from.layout.end(), state_->layout.begin(), state_->layout.end(),
+            [](const Field& a, const Field& b) { return a.type == b.type && a.length == b.length; });
+    if (!sameLayout) {
+        return fail(u"Записи таблицы %1 нельзя переписать в таблицу %2: у них разные поля."_s.arg(
+            native(from.path), native(state_->path)));
+    }
+    // The first byte is the deletion mark.
+    std::memcpy(state_->changeableRecord(record) + 1, from.record(sourceRecord) + 1,
+        static_cast<std::size_t>(state_->recordLength - 1));
+    state_->tellChanged(record);
+    return ok();
+}
+
 Result<Rec> Table::append()
 {
     if (state_->count == std::numeric_limits<Rec>::max()) {
