@@ -383,9 +383,16 @@ Rec Table::State::appendBlank()
     }
     const Rec perBlock = appendedPerBlock();
     if ((record - committedCount) % perBlock == 0) {
-        appended.emplace_back().reserve(qsizetype(perBlock) * recordLength);
+        appended.emplace_back();
     }
-    appended.back().append(blankRecord());
+    // A block grows by doubling up to its full size, so that a few records
+    // take little room and a full block no more than it holds.
+    QByteArray& block = appended.back();
+    if (block.size() + recordLength > block.capacity()) {
+        const Rec held = static_cast<Rec>(block.size() / recordLength);
+        block.reserve(qsizetype(std::min(perBlock, std::max<Rec>(8, 2 * held))) * recordLength);
+    }
+    block.append(blankRecord());
     return record;
 }
 
