@@ -35,6 +35,18 @@ inline QString arrivingCode(int arrival)
     return register_::newRegistrationCode(regionCode, 50 + arrival / 999, 1 + arrival % 999);
 }
 
+/// The organisations of the working year in the large bank, and in the
+/// transfer file of many organisations.
+inline constexpr int largeYearOrganisations = 30000;
+inline constexpr int manyOrganisationCount = 5000;
+
+/// The code of an organisation of the file of many organisations: departments
+/// 60 to 65, which neither the banks nor the arrivals of one organisation use.
+inline QString arrivingManyCode(int organisation)
+{
+    return register_::newRegistrationCode(regionCode, 60 + organisation / 999, 1 + organisation % 999);
+}
+
 inline QString yearText(int year)
 {
     return QString::number(year);
@@ -48,6 +60,16 @@ inline QString fifteenYearBank(const QString& output)
 inline QString oneYearBank(const QString& output)
 {
     return QDir(output).filePath(u"one_year"_s);
+}
+/// The program folder of the working year alone with 30,000 organisations.
+inline QString largeYearBank(const QString& output)
+{
+    return QDir(output).filePath(u"large_year"_s);
+}
+/// The region's transfer file of the working year with 5,000 organisations, written by the program.
+inline QString manyOrganisationFile(const QString& output)
+{
+    return QDir(output).filePath(u"many_organisations.7z"_s);
 }
 /// The transfer file of one organisation of the working year, written by the program.
 inline QString oneOrganisationFile(const QString& output)

@@ -4,7 +4,9 @@
 // bank of fifteen years and one of the last year alone, each year with 2,000
 // organisations (general data, patients and calculated doses for all, measured
 // doses for every second, radionuclides for every twentieth), and the
-// transfer file of one organisation of that year. Everything is written
+// transfer file of one organisation of that year; then a bank of that year
+// alone with 30,000 organisations of the same kind, and the region's transfer
+// file of 5,000 organisations that no bank has. Everything is written
 // through the program's own tables and writers.
 
 #include "bench_bank.h"
@@ -161,8 +163,18 @@ void putPatients(Table& table, Rec record, std::mt19937& random)
     }
 }
 
-/// One year of the made-up bank, committed at once.
-void putYear(dbf::Database& bank, int year)
+/// The code of each organisation of a year, numbered from 0.
+using CodeOf = QString (*)(int organisation);
+
+/// Organisations of one year committed at a time, so that the maker's own
+/// memory stays small on the large banks.
+constexpr int organisationsPerCommit = 2000;
+
+/// One year of the made-up bank with `organisationCount` organisations. With
+/// `faultyEvery`, every such organisation has an OKPO code of seven digits,
+/// and every fifth of those no main table, as the checks find in a real bank.
+void putYear(dbf::Database& bank, int year, int organisationCount = organisationsPerYear,
+    CodeOf codeOf = organisationCode, int faultyEvery = 0)
 {
     std::mt19937 random(static_cast<unsigned>(year));
     Table& years = *take(bank.table(u"All_Year"_s));
@@ -177,10 +189,15 @@ void putYear(dbf::Database& bank, int year)
     const MainTableFields mainTableFields(counts, doses);
     const QString yearKey = yearText(year);
 
-    dbf::Transaction change(bank);
+    auto change = std::make_unique<dbf::Transaction>(bank);
     take(years.setText(take(years.append()), Fields(years)("year"), yearKey));
-    for (int organisation = 0; organisation < organisationsPerYear; ++organisation) {
-        const QString code = organisationCode(organisation);
+    for (int organisation = 0; organisation < organisationCount; ++organisation) {
+        if (organisation > 0 && organisation % organisationsPerCommit == 0) {
+            take(change->commit());
+            change = std::make_unique<dbf::Transaction>(bank);
+        }
+        const QString code = codeOf(organisation);
+        const bool faulty = faultyEvery > 0 && organisation % faultyEvery == faultyEvery - 1;
         const QString district = u"Район %1"_s.arg(organisation % 37 + 1);
         const QString shortName = u"ГБУЗ «Больница № %1»"_s.arg(organisation + 1);
 
@@ -195,13 +212,14 @@ void putYear(dbf::Database& bank, int year)
                      u"Государственное бюджетное учреждение здравоохранения «Больница № %1»"_s.arg(organisation + 1)},
                  {"type", u"медучреждения"_s}, {"district", district}, {"city", u"Подольск"_s},
                  {"street", u"ул. Кирова"_s}, {"house", QString::number(organisation % 90 + 1)},
-                 {"okpo", u"%1"_s.arg(1000000000 + organisation)}, {"post_ch", u"Главный врач"_s},
-                 {"chief", u"Иванов И. И."_s}}) {
+                 {"okpo",
+                     faulty ? u"%1"_s.arg(1000000 + organisation % 1000000) : u"%1"_s.arg(1000000000 + organisation)},
+                 {"post_ch", u"Главный врач"_s}, {"chief", u"Иванов И. И."_s}}) {
             take(general.setText(described, generalField(name), value));
         }
 
         putPatients(patients, appendKeyed(patients, yearKey, code), random);
-        const int kinds = organisation % 2 == 0 ? 2 : 1;
+        const int kinds = faulty && organisation / faultyEvery % 5 == 0 ? 0 : organisation % 2 == 0 ? 2 : 1;
         for (int kind = 1; kind <= kinds; ++kind) {
             const QString kindCode = QString::number(kind);
             putMainTable(counts, doses, mainTableFields, appendKeyed(counts, yearKey, code, kindCode),
@@ -211,7 +229,7 @@ void putYear(dbf::Database& bank, int year)
             putRadionuclides(radionuclides, appendKeyed(radionuclides, yearKey, code), random);
         }
     }
-    take(change.commit());
+    take(change->commit());
 }
 
 /// A program folder at `root` with a copy of the fresh data folder, registered.
@@ -243,6 +261,19 @@ void makeBank(const QString& root, const QString& freshData, int fromYear)
     }
 }
 
+/// One organisation in this many of the large year has faults for the checks to find.
+constexpr int faultyEveryInLargeYear = 20;
+
+/// A bank of the working year alone with `organisations` organisations.
+void makeLargeYear(const QString& root, const QString& freshData, int organisations, CodeOf codeOf, int faultyEvery)
+{
+    QDir(root).removeRecursively();
+    auto bank = newBank(root, freshData);
+    putYear(*bank, workingYear, organisations, codeOf, faultyEvery);
+    std::printf("  %s: %d, %d organisations\n", qPrintable(QDir(root).dirName()), workingYear, organisations);
+    std::fflush(stdout);
+}
+
 /// The transfer file of the working year's organisation numbered 7, as the
 /// one-year bank's installation writes it.
 void writeOneOrganisationFile(const QString& output)
@@ -261,6 +292,32 @@ void writeOneOrganisationFile(const QString& output)
     if (!QFile::rename(written, oneOrganisationFile(output))) {
         take<void>(fail(u"Не удалось перенести %1"_s.arg(written)));
     }
+}
+
+/// The region's transfer file of a bank of the working year with the
+/// organisations that no other bank has, as its installation writes it; the
+/// bank itself is not kept.
+void writeManyOrganisationFile(const QString& output, const QString& freshData)
+{
+    const QString root = QDir(output).filePath(u"many_organisations"_s);
+    makeLargeYear(root, freshData, manyOrganisationCount, arrivingManyCode, 0);
+    {
+        const ProgramFolder folder(root);
+        auto bank = take(dbf::Database::open(folder.dataFolder()));
+        Context context;
+        context.gcCodT = regionCode;
+        context.CodDist = department;
+        context.gcCodPr = installationCode;
+        context.gnYearW = yearText(workingYear);
+        shell::Settings settings(folder.settingsFile());
+        Workspace workspace {*bank, context, folder, settings};
+        const QString written = take(exchange::writeRegionFile(workspace));
+        QFile::remove(manyOrganisationFile(output));
+        if (!QFile::rename(written, manyOrganisationFile(output))) {
+            take<void>(fail(u"Не удалось перенести %1"_s.arg(written)));
+        }
+    }
+    QDir(root).removeRecursively();
 }
 
 }  // namespace
@@ -282,5 +339,7 @@ int main(int argc, char** argv)
     makeBank(fifteenYearBank(output), freshData, firstYear);
     makeRewriteBank(output);
     writeOneOrganisationFile(output);
+    makeLargeYear(largeYearBank(output), freshData, largeYearOrganisations, organisationCode, faultyEveryInLargeYear);
+    writeManyOrganisationFile(output, freshData);
     return 0;
 }

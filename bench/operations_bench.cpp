@@ -9,6 +9,7 @@
 #include "exchange/transfer_file.h"
 #include "exchange/transfer_input.h"
 #include "heap_peak.h"
+#include "large_year_bench.h"
 #include "platform/archiver.h"
 #include "platform/dbf/database.h"
 #include "platform/program_folder.h"
@@ -235,6 +236,9 @@ void registerAll()
             }
         },
         1);
+    for (large_year::Operation& operation : large_year::operations()) {
+        registerBenchmark(operation.name, std::move(operation.body), operation.iterations);
+    }
 }
 
 /// Keeps each benchmark's time per iteration as well as printing it.
@@ -289,6 +293,9 @@ void printRatios(const std::map<std::string, double>& seconds)
             {"receiving one organisation", "receiving one organisation", "receiving one organisation, one year", 3.0},
             {"daily archive, time", "daily archive", "7za with its defaults", 0.1},
         });
+    for (const large_year::Ratio& ratio : large_year::ratios()) {
+        targets.push_back({ratio.label, ratio.operation, ratio.yardstick, ratio.atMost});
+    }
 
     std::printf("\n| operation | ours, ms | yardstick | yardstick, ms | ratio | at most | |\n");
     std::printf("|---|---:|---|---:|---:|---:|---|\n");
@@ -344,6 +351,7 @@ int main(int argc, char** argv)
     transferFile = oneOrganisationFile(banks);
     fifteenYears = std::make_unique<Installation>(fifteenYearBank(work));
     oneYear = std::make_unique<Installation>(oneYearBank(work));
+    large_year::prepare(banks, work);
     {
         auto list = take(voskel::register_::OrganisationList::open(*fifteenYears->bank));
         list->showYear(year);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -67,18 +68,25 @@ Result<RowFilter> rowsOf(const dbf::Table& table, const QString& year, const std
     });
 }
 
+/// Records copied into a member between two commits of the scratch folder,
+/// so that what is held in memory does not grow with the organisations.
+constexpr int recordsPerCommit = 1000;
+
 /// Writes `name` into `scratch` with the layout of `source` and its records
-/// that are not marked deleted and that `take` accepts, their bytes untouched.
-/// Gives whether any record was taken.
+/// that are not marked deleted and that `take` accepts, their bytes untouched,
+/// committing every `recordsPerCommit` records: the scratch folder is the
+/// file's staging folder, which a failure deletes whole. Gives whether any
+/// record was taken.
 Result<bool> copyRows(dbf::Database& scratch, const QString& name, const dbf::Table& source, const RowFilter& take)
 {
+    std::optional<dbf::Transaction> writing(std::in_place, scratch);
     auto made = scratch.create(name, source.layout());
     if (!made) {
         return failure(made);
     }
     dbf::Table& copy = **made;
-    const int fields = static_cast<int>(source.layout().size());
     bool any = false;
+    int uncommitted = 0;
     for (dbf::Rec record = 0; record < source.recordCount(); ++record) {
         if (source.isDeleted(record) || !take(source, record)) {
             continue;
@@ -87,12 +95,20 @@ Result<bool> copyRows(dbf::Database& scratch, const QString& name, const dbf::Ta
         if (!appended) {
             return failure(appended);
         }
-        for (int field = 0; field < fields; ++field) {
-            if (auto set = copy.setRaw(*appended, field, source.raw(record, field)); !set) {
-                return failure(set);
-            }
+        if (auto set = copy.setRawRecord(*appended, source, record); !set) {
+            return failure(set);
         }
         any = true;
+        if (++uncommitted == recordsPerCommit) {
+            if (auto committed = writing->commit(); !committed) {
+                return failure(committed);
+            }
+            writing.emplace(scratch);
+            uncommitted = 0;
+        }
+    }
+    if (auto committed = writing->commit(); !committed) {
+        return failure(committed);
     }
     return any;
 }
@@ -154,7 +170,6 @@ Result<QString> writeTransferFile(Workspace& workspace, const FileContent& conte
 
     QStringList emptyMembers;
     const auto makeMembers = [&]() -> Result<> {
-        dbf::Transaction writing(**scratch);
         auto servTable = bank.table(u"serv"_s);
         if (!servTable) {
             return failure(servTable);
@@ -170,8 +185,12 @@ Result<QString> writeTransferFile(Workspace& workspace, const FileContent& conte
         }
         const std::vector<std::pair<const char*, QString>> stamp {
             {"inf1", content.kind}, {"year", year}, {"p_word", QString()}};
+        dbf::Transaction stamping(**scratch);
         if (auto noted = noteInServ(**servMember, stamp); !noted) {
             return noted;
+        }
+        if (auto committed = stamping.commit(); !committed) {
+            return committed;
         }
         auto registration = bank.table(u"serv_Q7"_s);
         if (!registration) {
@@ -200,7 +219,7 @@ Result<QString> writeTransferFile(Workspace& workspace, const FileContent& conte
                 emptyMembers.append(name);
             }
         }
-        return writing.commit();
+        return ok();
     };
     if (auto made = makeMembers(); !made) {
         return refuse(made.error());

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -76,27 +77,49 @@ Result<> appendRow(dbf::Table& table, const std::vector<int>& columns, const std
     return ok();
 }
 
-/// Empties the scratch table `name` and writes `content` into it.
-Result<> rewriteScratchTable(dbf::Database& scratch, const QString& name, const ScratchRows& content)
+/// Rows appended to a scratch table between two commits.
+constexpr std::size_t rowsPerCommit = 1000;
+
+/// The row of a scratch table at a place, made when it is written.
+using RowAt = std::function<std::vector<Cell>(std::size_t)>;
+
+/// Empties the scratch table `name` and writes into it `rowCount` rows, each
+/// made by `rowAt` as it is appended, committing every `rowsPerCommit` rows,
+/// so that what is held does not grow with the rows.
+Result<> rewriteScratchTable(dbf::Database& scratch, const QString& name, const QList<QByteArray>& fields,
+    std::size_t rowCount, const RowAt& rowAt)
 {
     auto table = scratch.table(name);
     if (!table) {
         return failure(table);
     }
-    auto columns = (*table)->requireFields(content.fields);
+    auto columns = (*table)->requireFields(fields);
     if (!columns) {
         return failure(columns);
     }
-    dbf::Transaction change(scratch);
+    std::optional<dbf::Transaction> change(std::in_place, scratch);
     if (auto emptied = (*table)->zap(); !emptied) {
         return emptied;
     }
-    for (const std::vector<Cell>& row : content.rows) {
-        if (auto appended = appendRow(**table, *columns, row); !appended) {
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        if (auto appended = appendRow(**table, *columns, rowAt(row)); !appended) {
             return appended;
         }
+        if ((row + 1) % rowsPerCommit == 0) {
+            if (auto committed = change->commit(); !committed) {
+                return committed;
+            }
+            change.emplace(scratch);
+        }
     }
-    return change.commit();
+    return change->commit();
+}
+
+/// Empties the scratch table `name` and writes `content` into it.
+Result<> rewriteScratchTable(dbf::Database& scratch, const QString& name, const ScratchRows& content)
+{
+    return rewriteScratchTable(
+        scratch, name, content.fields, content.rows.size(), [&](std::size_t row) { return content.rows[row]; });
 }
 
 /// The names list's header: the year and the region go into wrk01's first row,
@@ -534,35 +557,32 @@ Result<> fillDoseFigures(dbf::Database& bank, const QString& year, const QString
     }
 
     const QList<QByteArray> fields = doseFigureFields();
-    ScratchRows listed {fields, {}};
-    for (const DoseFigures& figures : organisations) {
-        listed.rows.push_back(doseFigureCells(figures, year, RowKind::Organisation));
-    }
-    ScratchRows numbered {QList<QByteArray> {"num"} + fields, {}};
-    for (const DoseFigures* figures : inDistrictOrder(organisations)) {
-        std::vector<Cell> row {Decimal::whole(static_cast<std::int64_t>(numbered.rows.size()) + 1)};
-        const std::vector<Cell> cells = doseFigureCells(*figures, year, RowKind::Organisation);
-        row.insert(row.end(), cells.begin(), cells.end());
-        numbered.rows.push_back(std::move(row));
-    }
-    std::vector<Cell> totalRow {Decimal::whole(0)};
-    const std::vector<Cell> totalCells = doseFigureCells(total, year, RowKind::RegionTotal);
-    totalRow.insert(totalRow.end(), totalCells.begin(), totalCells.end());
-    numbered.rows.push_back(std::move(totalRow));
+    const std::vector<const DoseFigures*> numbered = inDistrictOrder(organisations);
+    const RowAt listedRow
+        = [&](std::size_t row) { return doseFigureCells(organisations[row], year, RowKind::Organisation); };
+    // met_repw: the organisations numbered in district order, then the region's total numbered 0.
+    const RowAt numberedRow = [&](std::size_t row) {
+        const bool totalRow = row == numbered.size();
+        std::vector<Cell> cells {Decimal::whole(totalRow ? 0 : static_cast<std::int64_t>(row) + 1)};
+        const std::vector<Cell> figures = totalRow ? doseFigureCells(total, year, RowKind::RegionTotal)
+                                                   : doseFigureCells(*numbered[row], year, RowKind::Organisation);
+        cells.insert(cells.end(), figures.begin(), figures.end());
+        return cells;
+    };
 
     auto scratch = openScratchTables(bank);
     if (!scratch) {
         return failure(scratch);
     }
-    const ScratchRows header = reportHeader(year, regionName);
-    for (const auto& [name, content] :
-        {std::pair {HeaderTable, &header}, std::pair {FiguresTable, &std::as_const(listed)},
-            std::pair {NumberedFiguresTable, &std::as_const(numbered)}}) {
-        if (auto written = rewriteScratchTable(**scratch, name, *content); !written) {
-            return written;
-        }
+    if (auto written = rewriteScratchTable(**scratch, HeaderTable, reportHeader(year, regionName)); !written) {
+        return written;
     }
-    return ok();
+    if (auto written = rewriteScratchTable(**scratch, FiguresTable, fields, organisations.size(), listedRow);
+        !written) {
+        return written;
+    }
+    return rewriteScratchTable(
+        **scratch, NumberedFiguresTable, QList<QByteArray> {"num"} + fields, numbered.size() + 1, numberedRow);
 }
 
 Result<> writeReportHeader(dbf::Database& bank, const QString& year, const QString& regionName)

@@ -285,6 +285,46 @@ TEST(DbfTable, NamesAreFoundWhateverTheirCaseAndReplacingLeavesOneFile)
     EXPECT_EQ(table->layout().size(), 2u);
 }
 
+TEST(DbfTable, MebibytesOfAppendedRecordsArePackedAndWrittenInOrder)
+{
+    // Records of 66 bytes numbered 0 to 40,004 in COUNT, the first five
+    // committed, the rest appended in one change, those divisible by 7 deleted
+    // (5,715): 34,290 stay, their numbers summing to 800,180,010 - 114,294,285.
+    voskel::test::TempFolder folder;
+    auto database = take(Database::open(folder.path()));
+    Table* table = makeTable(*database, u"many"_s, personLayout);
+    const int count = *table->fieldIndex("count");
+    const auto appendNumbered = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const Rec record = take(table->append());
+            take(table->setNumber(record, count, Decimal::whole(i)));
+        }
+    };
+    {
+        Transaction change(*database);
+        appendNumbered(0, 5);
+        take(change.commit());
+    }
+    {
+        Transaction change(*database);
+        appendNumbered(5, 40005);
+        for (Rec record = 0; record < table->recordCount(); record += 7) {
+            table->setDeleted(record, true);
+        }
+        take(table->pack());
+        take(change.commit());
+    }
+    const auto output = python(uR"(
+import sys
+from dbfread import DBF
+t = list(DBF(sys.argv[1]))
+n = [r['COUNT'] for r in t]
+print(len(n), sum(n), n[:3], n[-2:], all(a < b for a, b in zip(n, n[1:])))
+)"_s,
+        {table->path()});
+    EXPECT_EQ(output.out, u"34290 685885725 [1, 2, 3] [40003, 40004] True\n"_s) << output.err.toStdString();
+}
+
 TEST(DbfTable, PackRemovesDeletedRecordsAndWithNoneDeletedWritesNothing)
 {
     voskel::test::TempFolder folder;

@@ -235,6 +235,38 @@ TEST(TransferFileWriting, TheRegionFileHoldsTheYearsOrganisationsAndTheRegionMem
     EXPECT_EQ(readMember(archive, u"tmp/Dos3_3r.dbf"_s, u"cod,r10_06"_s), u"77005|7"_s);
 }
 
+TEST(TransferFileWriting, TheRegionFileTakesEveryRowOfAMemberOfThousandsInStoredOrder)
+{
+    // 2,101 organisations; every 50th from the 8th is of 2020 (42), every 100th
+    // from the 14th deleted (21): the member holds the other 2,038.
+    Installation installation;
+    dbf::Table& general = *take(installation.bank->table(u"Comm_Q7"_s));
+    const int year = take(general.requireField("year"));
+    const int code = take(general.requireField("cod"));
+    QStringList expected;
+    {
+        dbf::Transaction change(*installation.bank);
+        for (int i = 0; i < 2101; ++i) {
+            const dbf::Rec record = take(general.append());
+            const QString organisation = u"77%1mp00005"_s.arg(i, 3, 36, QChar(u'0'));
+            const bool lastYear = i % 50 == 7;
+            const bool deleted = i % 100 == 13;
+            take(general.setText(record, year, lastYear ? u"2020"_s : u"2021"_s));
+            take(general.setText(record, code, organisation));
+            general.setDeleted(record, deleted);
+            if (!lastYear && !deleted) {
+                expected.append(organisation);
+            }
+        }
+        take(change.commit());
+    }
+    ASSERT_EQ(expected.size(), 2038);
+
+    const QString written = take(writeRegionFile(installation.workspace));
+
+    EXPECT_EQ(readMember(written, u"tmp/comm_q7.dbf"_s, u"cod"_s), expected.join(u'\n'));
+}
+
 TEST(TransferFileWriting, AFailedArchiverIsReportedAndTheEarlierFileAndNoteStay)
 {
     Installation installation;

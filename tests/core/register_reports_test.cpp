@@ -192,6 +192,29 @@ TEST(RegisterReports, DoseFiguresCoverTheOrganisationsShownAndTheNamesListTheWho
         readWithDbfread(bank.path(u"wrk01.dbf"_s), u"year,s_name,txt1"_s), u"2023|Энская область|Заголовок проверки"_s);
 }
 
+TEST(RegisterReports, DoseFiguresOfThousandsOfOrganisationsAreWrittenWholeInBothOrders)
+{
+    // 2,500 organisations without general data or forms, shown around C, B and
+    // A: they have no district and no name, so they come first in met_repw in
+    // the list's order, and add nothing to the total of the three.
+    RegisterBank bank;
+    QStringList unknown;
+    for (int i = 0; i < 2500; ++i) {
+        unknown.append(u"77%1mp00009"_s.arg(i, 3, 36, QChar(u'0')));
+    }
+    const QStringList listed = unknown.mid(0, 1250) + QStringList {C} + unknown.mid(1250) + QStringList {B, A};
+    take(fillDoseFigures(*bank.bank, Year, Region, {listed.begin(), listed.end()}, [](int) {}));
+
+    EXPECT_EQ(readWithDbfread(bank.path(u"met_rep3.dbf"_s), u"cod"_s).split(u'\n'), listed);
+    QStringList numbered;
+    for (int i = 0; i < 2500; ++i) {
+        numbered.append(u"%1|%2||0|0"_s.arg(i + 1).arg(unknown[i]));
+    }
+    numbered.append({u"2501|7710Amp00005|Поликлиника 1|284|0.2436"_s, u"2502|7710Bmp00005|А ; Больница|38|0.0077"_s,
+        u"2503|7710Cmp00005|АБ ; Амбулатория|10|0.01"_s, u"0||Всего по субъекту РФ|332|0.2613"_s});
+    EXPECT_EQ(readWithDbfread(bank.path(u"met_repw.dbf"_s), u"num,cod,d_s,sum_pr,sum_dos"_s).split(u'\n'), numbered);
+}
+
 // ---- the templates, rendered by LibreOffice ----
 
 TEST(RegisterReports, FiveReportsRenderedByLibreOfficeShowTheHandCalculatedFigures)

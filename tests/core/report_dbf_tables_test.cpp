@@ -38,12 +38,12 @@ TEST(ReportDbfTables, ReadsLiveRecordsByFieldNameWithTheirTypes)
         = tables.load(u"MET_REPW"_s, {u"date_r"_s, u"s_name"_s, u"sum_dos"_s, u"arch"_s, u"nope"_s});
     ASSERT_TRUE(table) << table.error().message.toStdString();
     ASSERT_EQ(table->fields, (QStringList {u"date_r"_s, u"s_name"_s, u"sum_dos"_s, u"arch"_s}));
-    ASSERT_EQ(table->records.size(), 2u);
-    EXPECT_EQ(std::get<QDate>(table->records[0][0]), QDate(2024, 3, 7));
-    EXPECT_EQ(std::get<QString>(table->records[0][1]), u"Больница {№ 1}"_s);
-    EXPECT_EQ(std::get<Decimal>(table->records[0][2]), Decimal(12346, 6));
-    EXPECT_TRUE(std::get<bool>(table->records[0][3]));
-    EXPECT_EQ(std::get<QString>(table->records[1][1]), u"Поликлиника"_s);
+    ASSERT_EQ(table->size(), 2u);
+    EXPECT_EQ(std::get<QDate>(table->record(0)[0]), QDate(2024, 3, 7));
+    EXPECT_EQ(std::get<QString>(table->record(0)[1]), u"Больница {№ 1}"_s);
+    EXPECT_EQ(std::get<Decimal>(table->record(0)[2]), Decimal(12346, 6));
+    EXPECT_TRUE(std::get<bool>(table->record(0)[3]));
+    EXPECT_EQ(std::get<QString>(table->record(1)[1]), u"Поликлиника"_s);
 
     EXPECT_FALSE(tables.load(u"absent"_s, {}));
 }

@@ -187,5 +187,34 @@ TEST_F(ReportEngineTest, HeadingRowsAloneRepeatAndSpansBecomeMergedCells)
                      "\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx3969"));
 }
 
+TEST_F(ReportEngineTest, AReportOfManyMebibytesHasEveryRowOnceInOrderAndEnds)
+{
+    // 20,000 rows of about 200 bytes each: the document is written in many parts.
+    writeFile(data(u"long.sab"_s), R"(<report><table>
+  <columns><column width="30"/></columns>
+  <body><band table="org2_p"><cell field="n_1"/></band></body>
+</table></report>)");
+    ReportTable rows {{u"n_1"_s}, {}};
+    for (int i = 1; i <= 20000; ++i) {
+        rows.records.push_back({u"Запись %1"_s.arg(i)});
+    }
+    tables.add(u"org2_p"_s, rows);
+
+    const Result<QString> report = engine().run(data(u"long.sab"_s), WriteReport, tables);
+    ASSERT_TRUE(report) << report.error().message.toStdString();
+    const QByteArray rtf = readFile(*report);
+    ASSERT_GT(rtf.size(), 4 << 20);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.endsWith("\\pard\\plain\\sb0\\sa0\\fs4\\par\n}\n"));
+    EXPECT_EQ(rtf.count("\\row\n"), 20000);
+    // "Запись" in RTF escapes, then the number and the end of the cell.
+    const QByteArray word = escapeRtf(u"Запись "_s);
+    qsizetype at = 0;
+    for (int i = 1; i <= 20000; ++i) {
+        at = rtf.indexOf(word + QByteArray::number(i) + "\\cell", at);
+        ASSERT_GE(at, 0) << "row " << i;
+    }
+}
+
 }  // namespace
 }  // namespace voskel::report

@@ -3,6 +3,7 @@
 #include "platform/dbf/table_state.h"
 
 #include <QDir>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,11 +100,9 @@ QString asText(const Table& source, Rec record, const Carried& pair)
     }
 }
 
+/// A field that is not raw, converted.
 Result<> carry(Table& target, Rec into, const Table& source, Rec record, const Carried& pair)
 {
-    if (pair.raw) {
-        return target.setRaw(into, pair.to, source.raw(record, pair.from));
-    }
     if (pair.toKind == Kind::Text) {
         return target.setText(into, pair.to, asText(source, record, pair));
     }
@@ -155,6 +154,16 @@ Result<> carry(Table& target, Rec into, const Table& source, Rec record, const C
         text, QString::fromLatin1(target.layout()[pair.to].name), native(target.path())));
 }
 
+/// A field whose stored bytes mean the same on both sides, copied as it is.
+void copyRaw(Table& target, Rec into, const Table& source, Rec record, const Carried& pair)
+{
+    const Table::State& from = TableAccess::of(source);
+    Table::State& to = TableAccess::of(target);
+    std::memcpy(to.changeableRecord(into) + to.offsets[pair.to], from.record(record) + from.offsets[pair.from],
+        static_cast<std::size_t>(to.layout[pair.to].length));
+    to.tellChanged(into);
+}
+
 /// Takes back the records appended from `first` on, and their memo texts.
 void dropAppended(Table& target, Rec first, qsizetype memoSize)
 {
@@ -190,7 +199,12 @@ Result<> appendRecords(Table& target, const Table& source)
         auto into = target.append();
         Result<> carriedRecord = into ? ok() : Result<>(tl::unexpected(into.error()));
         for (std::size_t i = 0; carriedRecord && i < carried->size(); ++i) {
-            carriedRecord = carry(target, *into, source, record, (*carried)[i]);
+            const Carried& pair = (*carried)[i];
+            if (pair.raw) {
+                copyRaw(target, *into, source, record, pair);
+            } else {
+                carriedRecord = carry(target, *into, source, record, pair);
+            }
         }
         if (!carriedRecord) {
             dropAppended(target, first, memoSize);

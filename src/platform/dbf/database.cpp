@@ -242,7 +242,7 @@ Transaction::~Transaction()
             continue;
         }
         if (state.created && !QFile::exists(state.path)) {
-            state.changed.clear();
+            state.dropChanges();
             state.count = 0;
             state.tellReset();
             database.dropped.push_back(std::move(entry->second));
@@ -253,7 +253,7 @@ Transaction::~Transaction()
         // damaged from outside, or while it waits for its journal.
         if (database.unrecovered || !state.reload()) {
             state.release();
-            state.changed.clear();
+            state.dropChanges();
             state.count = 0;
         }
         state.tellReset();

@@ -366,6 +366,12 @@ char* Table::State::changeableRecord(Rec record)
     return changed.emplace(record, std::move(bytes)).first->second.data();
 }
 
+void Table::State::dropChanges()
+{
+    changed.clear();
+    moved.reset();
+}
+
 void Table::State::tellChanged(Rec record) const
 {
     for (RecordWatcher* watcher : watchers) {
@@ -442,7 +448,7 @@ bool Table::State::keepsItsSize() const
 
 void Table::State::settle()
 {
-    changed.clear();
+    dropChanges();
     header = QByteArray(reinterpret_cast<const char*>(map), headerLength);
     committedCount = littleEndian(header.constData() + 4, 4);
     count = committedCount;
@@ -451,8 +457,7 @@ void Table::State::settle()
 Result<> Table::State::reload()
 {
     release();
-    changed.clear();
-    moved.reset();
+    dropChanges();
     created = false;
     return load(*this);
 }
@@ -954,6 +959,24 @@ Result<> Table::setRaw(Rec record, int field, const QByteArray& bytes)
     }
     std::memcpy(state_->changeableRecord(record) + state_->offsets[field], bytes.constData(),
         static_cast<std::size_t>(layout.length));
+    state_->tellChanged(record);
+    return ok();
+}
+
+Result<> Table::setRawRecord(Rec record, const Table& source, Rec sourceRecord)
+{
+    Q_ASSERT(record < state_->count);
+    const State& from = *source.state_;
+    const bool sameLayout = from.recordLength == state_->recordLength && from.offsets == state_->offsets
+        && std::equal(from.layout.begin(), from.layout.end(), state_->layout.begin(), state_->layout.end(),
+            [](const Field& a, const Field& b) { return a.type == b.type && a.length == b.length; });
+    if (!sameLayout) {
+        return fail(u"Записи таблицы %1 нельзя переписать в таблицу %2: у них разные поля."_s.arg(
+            native(from.path), native(state_->path)));
+    }
+    // The first byte is the deletion mark.
+    std::memcpy(state_->changeableRecord(record) + 1, from.record(sourceRecord) + 1,
+        static_cast<std::size_t>(state_->recordLength - 1));
     state_->tellChanged(record);
     return ok();
 }

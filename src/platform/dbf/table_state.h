@@ -74,6 +74,8 @@ struct Table::State
     [[nodiscard]] const char* record(Rec record) const;
     /// The record's bytes for changing; watchers are told after the change.
     [[nodiscard]] char* changeableRecord(Rec record);
+    /// Forgets every change and move of the records; count stays as it is.
+    void dropChanges();
     void tellChanged(Rec record) const;
     void tellReset() const;
     /// The table now has another layout: orders over it end.

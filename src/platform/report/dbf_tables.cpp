@@ -23,6 +23,40 @@ Value valueOf(const dbf::Table& table, dbf::Rec record, int field)
     return table.text(record, field);
 }
 
+/// The live records of a table of the database, read through its mapping
+/// as they are asked for. The table stays open while the database lives.
+class TableRecords final : public RecordReader
+{
+public:
+    TableRecords(const dbf::Table& table, std::vector<int> columns)
+        : table_(table)
+        , columns_(std::move(columns))
+    {
+        for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
+            if (!table.isDeleted(record)) {
+                live_.push_back(record);
+            }
+        }
+    }
+
+    [[nodiscard]] std::size_t size() const override { return live_.size(); }
+
+    [[nodiscard]] Record record(std::size_t position) const override
+    {
+        Record values;
+        values.reserve(columns_.size());
+        for (const int column : columns_) {
+            values.push_back(valueOf(table_, live_[position], column));
+        }
+        return values;
+    }
+
+private:
+    const dbf::Table& table_;
+    std::vector<int> columns_;
+    std::vector<dbf::Rec> live_;
+};
+
 }  // namespace
 
 Result<ReportTable> DbfTables::load(const QString& name, const QStringList& fields)
@@ -40,17 +74,7 @@ Result<ReportTable> DbfTables::load(const QString& name, const QStringList& fiel
             columns.push_back(*column);
         }
     }
-    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (table.isDeleted(record)) {
-            continue;
-        }
-        std::vector<Value> values;
-        values.reserve(columns.size());
-        for (const int column : columns) {
-            values.push_back(valueOf(table, record, column));
-        }
-        result.records.push_back(std::move(values));
-    }
+    result.reader = std::make_shared<TableRecords>(table, std::move(columns));
     return result;
 }
 

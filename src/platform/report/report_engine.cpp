@@ -47,14 +47,18 @@ Result<> removeOldReports(const QString& folder, const QString& fileName)
     return ok();
 }
 
-/// Writes the whole file under a temporary name and puts it in place.
-Result<> writeWhole(const QString& path, const QByteArray& content)
+/// Writes the report under a temporary name as it is laid out, and puts it
+/// in place when it is whole.
+Result<> writeReport(const QString& path, const Template& content, const BoundTables& tables)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        return fail(u"Не удалось записать отчет %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (file.open(QIODevice::WriteOnly)) {
+        renderReport(content, tables, file);
+        if (file.commit()) {
+            return ok();
+        }
     }
-    return ok();
+    return fail(u"Не удалось записать отчет %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 }  // namespace
@@ -95,7 +99,7 @@ Result<DebugRun> ReportEngine::debug(const QString& templatePath, int mode, Tabl
     }
 
     const QString reportPath = QDir(name.folder).filePath(reportFileName);
-    if (Result<> written = writeWhole(reportPath, renderReport(read.content, bound)); !written) {
+    if (Result<> written = writeReport(reportPath, read.content, bound); !written) {
         return tl::unexpected(written.error());
     }
     outcome.reportFile = QDir::toNativeSeparators(reportPath);

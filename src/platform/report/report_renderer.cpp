@@ -4,6 +4,7 @@
 #include "platform/report/rtf_writer.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,8 +18,6 @@ constexpr double SignatureTitleShare = 0.34;
 /// Captions under signature lines are this much smaller than the text.
 constexpr double CaptionShrinkPt = 3;
 
-using Record = std::vector<Value>;
-
 /// The record of a band being printed, if any.
 struct BandRecord
 {
@@ -29,14 +28,14 @@ struct BandRecord
 class Renderer
 {
 public:
-    Renderer(const Template& content, const BoundTables& tables)
+    Renderer(const Template& content, const BoundTables& tables, QIODevice& out)
         : content_(content)
         , tables_(tables)
-        , writer_(content.page, content.fontSizePt)
+        , writer_(out, content.page, content.fontSizePt)
     {
     }
 
-    QByteArray render()
+    void render()
     {
         for (const Block& block : content_.blocks) {
             if (!std::all_of(
@@ -53,14 +52,14 @@ public:
                 writer_.pageBreak();
             }
         }
-        return writer_.finish();
+        writer_.finish();
     }
 
 private:
     bool hasRecords(const QString& name) const
     {
         const ReportTable* table = tables_.find(name);
-        return table != nullptr && !table->records.empty();
+        return table != nullptr && !table->empty();
     }
 
     void writeParagraph(const Paragraph& paragraph)
@@ -143,10 +142,11 @@ private:
         if (table == nullptr) {
             return;
         }
-        const std::size_t count = table->records.size();
+        const std::size_t count = table->size();
         const std::size_t last = band.last ? std::min(count, static_cast<std::size_t>(*band.last)) : count;
         for (std::size_t i = static_cast<std::size_t>(band.first) - 1; i < last; ++i) {
-            writeBodyRow(band.row, {band.table, &table->records[i]}, rightEdges, sizePt);
+            const Record record = table->record(i);
+            writeBodyRow(band.row, {band.table, &record}, rightEdges, sizePt);
         }
     }
 
@@ -236,8 +236,8 @@ private:
         const Record* record = nullptr;
         if (band.record != nullptr && ref.table.compare(band.table, Qt::CaseInsensitive) == 0) {
             record = band.record;
-        } else if (const ReportTable* table = tables_.find(ref.table); table != nullptr && !table->records.empty()) {
-            record = &table->records.front();
+        } else if (const ReportTable* table = tables_.find(ref.table); table != nullptr && !table->empty()) {
+            record = &firstRecord(*table);
         }
         if (record == nullptr || ref.column < 0 || static_cast<std::size_t>(ref.column) >= record->size()) {
             return QString();
@@ -245,9 +245,20 @@ private:
         return (*record)[static_cast<std::size_t>(ref.column)];
     }
 
+    /// The first record of a table, read once.
+    const Record& firstRecord(const ReportTable& table) const
+    {
+        auto found = firstRecords_.find(&table);
+        if (found == firstRecords_.end()) {
+            found = firstRecords_.emplace(&table, table.record(0)).first;
+        }
+        return found->second;
+    }
+
     const Template& content_;
     const BoundTables& tables_;
     RtfWriter writer_;
+    mutable std::map<const ReportTable*, Record> firstRecords_;
 };
 
 }  // namespace
@@ -270,9 +281,9 @@ QString formatValue(const Value& value, const FieldFormat& format)
     return std::get<QString>(value);
 }
 
-QByteArray renderReport(const Template& content, const BoundTables& tables)
+void renderReport(const Template& content, const BoundTables& tables, QIODevice& out)
 {
-    return Renderer(content, tables).render();
+    Renderer(content, tables, out).render();
 }
 
 }  // namespace voskel::report

@@ -3,7 +3,7 @@
 
 #include "platform/report/template_binding.h"
 
-#include <QByteArray>
+#include <QIODevice>
 
 namespace voskel::report {
 
@@ -11,7 +11,8 @@ namespace voskel::report {
 /// decimals, dates as dd.mm.yyyy, logicals as "Да" and "Нет".
 [[nodiscard]] QString formatValue(const Value& value, const FieldFormat& format);
 
-/// The RTF document of a template whose fields are bound to `tables`.
-[[nodiscard]] QByteArray renderReport(const Template& content, const BoundTables& tables);
+/// Writes into `out` the RTF document of a template whose fields are bound to
+/// `tables`, a row at a time.
+void renderReport(const Template& content, const BoundTables& tables, QIODevice& out);
 
 }  // namespace voskel::report

@@ -3,7 +3,9 @@
 #include "platform/report/page_geometry.h"
 
 #include <QStringEncoder>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace voskel::report {
 namespace {
@@ -12,18 +14,33 @@ namespace {
 constexpr int CellPaddingTwips = 57;
 /// A thin rule: 0.5 pt.
 constexpr char ThinRule[] = "\\brdrs\\brdrw10";
+/// The part of the document held before it goes to the device.
+constexpr qsizetype FlushBytes = 256 * 1024;
 
 QByteArray number(int value)
 {
     return QByteArray::number(value);
 }
 
-QByteArray halfPoints(double pt)
+/// Appends the decimal digits of `value`, without a byte array of their own.
+void appendNumber(QByteArray& out, int value)
 {
-    return number(static_cast<int>(std::lround(pt * 2)));
+    char digits[16];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, end - digits);
 }
 
-QByteArray alignment(Align align)
+int halfPointsOf(double pt)
+{
+    return static_cast<int>(std::lround(pt * 2));
+}
+
+QByteArray halfPoints(double pt)
+{
+    return number(halfPointsOf(pt));
+}
+
+const char* alignment(Align align)
 {
     switch (align) {
     case Align::Center:
@@ -39,16 +56,17 @@ QByteArray alignment(Align align)
     return "\\ql";
 }
 
-QByteArray fontControls(const RtfFont& font)
+void appendFontControls(QByteArray& out, const RtfFont& font)
 {
-    QByteArray out = "\\f0\\fs" + halfPoints(font.sizePt);
+    out += "\\f0\\fs";
+    appendNumber(out, halfPointsOf(font.sizePt));
     if (font.bold) {
         out += "\\b";
     }
     if (font.italic) {
         out += "\\i";
     }
-    return out + ' ';
+    out += ' ';
 }
 
 /// The code page 1251 byte that old readers show in place of a \uN escape.
@@ -87,13 +105,16 @@ QByteArray escapeRtf(QStringView text)
         } else if (code < 0x80) {
             out += static_cast<char>(code);
         } else {
-            out += "\\u" + QByteArray::number(static_cast<qint16>(code)) + fallback(c);
+            out += "\\u";
+            appendNumber(out, static_cast<qint16>(code));
+            out += fallback(c);
         }
     }
     return out;
 }
 
-RtfWriter::RtfWriter(const PageSetup& page, double fontSizePt)
+RtfWriter::RtfWriter(QIODevice& out, const PageSetup& page, double fontSizePt)
+    : device_(out)
 {
     const double widthMm = page.landscape ? PaperHeightMm : PaperWidthMm;
     const double heightMm = page.landscape ? PaperWidthMm : PaperHeightMm;
@@ -113,16 +134,34 @@ RtfWriter::RtfWriter(const PageSetup& page, double fontSizePt)
 void RtfWriter::paragraph(
     const QByteArray& content, Align align, const RtfFont& paragraphFont, double spaceBeforePt, double spaceAfterPt)
 {
-    out_ += "\\pard\\plain" + alignment(align) + "\\sb" + number(static_cast<int>(std::lround(spaceBeforePt * 20)))
-        + "\\sa" + number(static_cast<int>(std::lround(spaceAfterPt * 20))) + fontControls(paragraphFont) + content
-        + "\\par\n";
+    out_ += "\\pard\\plain";
+    out_ += alignment(align);
+    out_ += "\\sb";
+    appendNumber(out_, static_cast<int>(std::lround(spaceBeforePt * 20)));
+    out_ += "\\sa";
+    appendNumber(out_, static_cast<int>(std::lround(spaceAfterPt * 20)));
+    appendFontControls(out_, paragraphFont);
+    out_ += content;
+    out_ += "\\par\n";
+    flushWhenFull();
 }
 
 void RtfWriter::row(const std::vector<RtfCell>& cells, bool heading)
 {
-    const QByteArray padding = number(CellPaddingTwips);
-    out_ += "\\trowd\\trgaph" + padding + "\\trleft-" + padding + "\\trqc" + (heading ? "\\trhdr" : "") + "\\trpaddl"
-        + padding + "\\trpaddr" + padding + "\\trpaddfl3\\trpaddfr3\n";
+    const auto padding = [this] { appendNumber(out_, CellPaddingTwips); };
+    out_ += "\\trowd\\trgaph";
+    padding();
+    out_ += "\\trleft-";
+    padding();
+    out_ += "\\trqc";
+    if (heading) {
+        out_ += "\\trhdr";
+    }
+    out_ += "\\trpaddl";
+    padding();
+    out_ += "\\trpaddr";
+    padding();
+    out_ += "\\trpaddfl3\\trpaddfr3\n";
     for (const RtfCell& cell : cells) {
         if (cell.merge == VerticalMerge::First) {
             out_ += "\\clvmgf";
@@ -132,17 +171,26 @@ void RtfWriter::row(const std::vector<RtfCell>& cells, bool heading)
         out_ += cell.alignBottom ? "\\clvertalb" : "\\clvertalc";
         if (cell.rules == CellRules::All) {
             for (const char* side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}) {
-                out_ += QByteArray(side) + ThinRule;
+                out_ += side;
+                out_ += ThinRule;
             }
         } else if (cell.rules == CellRules::Bottom) {
-            out_ += QByteArray("\\clbrdrb") + ThinRule;
+            out_ += "\\clbrdrb";
+            out_ += ThinRule;
         }
-        out_ += "\\cellx" + number(cell.rightTwips) + '\n';
+        out_ += "\\cellx";
+        appendNumber(out_, cell.rightTwips);
+        out_ += '\n';
     }
     for (const RtfCell& cell : cells) {
-        out_ += "\\pard\\intbl\\plain" + alignment(cell.align) + fontControls(cell.font) + cell.content + "\\cell\n";
+        out_ += "\\pard\\intbl\\plain";
+        out_ += alignment(cell.align);
+        appendFontControls(out_, cell.font);
+        out_ += cell.content;
+        out_ += "\\cell\n";
     }
     out_ += "\\row\n";
+    flushWhenFull();
 }
 
 void RtfWriter::endTable()
@@ -155,9 +203,19 @@ void RtfWriter::pageBreak()
     out_ += "\\pard\\plain\\sb0\\sa0\\fs4\\page\\par\n";
 }
 
-QByteArray RtfWriter::finish()
+void RtfWriter::finish()
 {
-    return out_ + "}\n";
+    out_ += "}\n";
+    device_.write(out_);
+    out_.clear();
+}
+
+void RtfWriter::flushWhenFull()
+{
+    if (out_.size() >= FlushBytes) {
+        device_.write(out_);
+        out_.clear();
+    }
 }
 
 }  // namespace voskel::report

@@ -5,6 +5,7 @@
 #include "platform/report/template_model.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <vector>
 
@@ -44,11 +45,12 @@ struct RtfCell
     bool alignBottom = false;
 };
 
-/// Builds a document in memory; finish() gives the whole file.
+/// Writes a document into `out` as it goes, a part at a time; finish() ends it.
+/// Whether every write succeeded is the device's to tell (QSaveFile::commit).
 class RtfWriter
 {
 public:
-    RtfWriter(const PageSetup& page, double fontSizePt);
+    RtfWriter(QIODevice& out, const PageSetup& page, double fontSizePt);
 
     void paragraph(
         const QByteArray& content, Align align, const RtfFont& font, double spaceBeforePt = 0, double spaceAfterPt = 0);
@@ -57,9 +59,13 @@ public:
     /// Ends a table, so that a following one does not run into it.
     void endTable();
     void pageBreak();
-    [[nodiscard]] QByteArray finish();
+    void finish();
 
 private:
+    /// Hands the part written so far to the device once it is large enough.
+    void flushWhenFull();
+
+    QIODevice& device_;
     QByteArray out_;
 };
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -17,11 +18,34 @@ namespace voskel::report {
 /// One stored value of a record; a blank date is a null QDate.
 using Value = std::variant<QString, Decimal, bool, QDate>;
 
-/// A table's live records in their stored order, with the fields asked for.
+/// One record's values, in the order of its table's fields.
+using Record = std::vector<Value>;
+
+/// Records read from where they are stored as the report reaches them, so
+/// that a report over a large table holds one record at a time.
+class RecordReader
+{
+public:
+    virtual ~RecordReader() = default;
+    [[nodiscard]] virtual std::size_t size() const = 0;
+    /// The values of the record at `position`, counted from 0 among the live records.
+    [[nodiscard]] virtual Record record(std::size_t position) const = 0;
+};
+
+/// A table's live records in their stored order, with the fields asked for:
+/// held in `records`, or read through `reader` when there is one.
 struct ReportTable
 {
     QStringList fields;
-    std::vector<std::vector<Value>> records;
+    std::vector<Record> records;
+    std::shared_ptr<const RecordReader> reader = nullptr;
+
+    [[nodiscard]] std::size_t size() const { return reader ? reader->size() : records.size(); }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+    [[nodiscard]] Record record(std::size_t position) const
+    {
+        return reader ? reader->record(position) : records[position];
+    }
 
     /// The field's position, found whatever its letter case.
     [[nodiscard]] std::optional<int> fieldIndex(const QString& name) const;
