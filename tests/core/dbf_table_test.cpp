@@ -434,6 +434,17 @@ TEST(DbfTable, MovedRecordsReadAsTheyAreWrittenAndADroppedChangeLeavesThemAsBefo
                 take(table.pack());
             },
             {u"g"_s, u"b"_s, u"c"_s}},
+        {"appended, changed and packed with the records before them, then appended again",
+            [](Table& table) {
+                appendNamed(table, u"g"_s);
+                appendNamed(table, u"h"_s);
+                rename(table, 6, u"G"_s);
+                table.setDeleted(2, true);
+                table.setDeleted(7, true);
+                take(table.pack());
+                appendNamed(table, u"i"_s);
+            },
+            {u"a"_s, u"b"_s, u"d"_s, u"e"_s, u"f"_s, u"G"_s, u"i"_s}},
         {"emptied and filled again, then packed",
             [](Table& table) {
                 take(table.zap());

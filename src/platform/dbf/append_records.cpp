@@ -168,13 +168,7 @@ void copyRaw(Table& target, Rec into, const Table& source, Rec record, const Car
 void dropAppended(Table& target, Rec first, qsizetype memoSize)
 {
     Table::State& state = TableAccess::of(target);
-    for (Rec record = first; record < state.count; ++record) {
-        state.changed.erase(record);
-    }
-    state.count = first;
-    if (state.moved) {
-        state.moved->resize(first);
-    }
+    state.dropRecordsFrom(first);
     if (state.memo) {
         state.memo->appended.truncate(memoSize);
     }

@@ -346,8 +346,18 @@ bool Table::State::hasChanges() const
     return created || count != committedCount || !changed.empty() || moved || (memo && !memo->appended.isEmpty());
 }
 
+Rec Table::State::appendedPerBlock() const
+{
+    constexpr int blockBytes = 1 << 20;
+    return static_cast<Rec>(std::max(1, blockBytes / recordLength));
+}
+
 const char* Table::State::record(Rec record) const
 {
+    if (inAppendedBlock(record) && record < count) {
+        const Rec place = record - committedCount;
+        return appended[place / appendedPerBlock()].constData() + qint64(place % appendedPerBlock()) * recordLength;
+    }
     if (!changed.empty()) {
         if (const auto found = changed.find(record); found != changed.end()) {
             return found->second.constData();
@@ -359,6 +369,10 @@ const char* Table::State::record(Rec record) const
 
 char* Table::State::changeableRecord(Rec record)
 {
+    if (inAppendedBlock(record)) {
+        const Rec place = record - committedCount;
+        return appended[place / appendedPerBlock()].data() + qint64(place % appendedPerBlock()) * recordLength;
+    }
     if (const auto found = changed.find(record); found != changed.end()) {
         return found->second.data();
     }
@@ -366,10 +380,54 @@ char* Table::State::changeableRecord(Rec record)
     return changed.emplace(record, std::move(bytes)).first->second.data();
 }
 
+Rec Table::State::appendBlank()
+{
+    const Rec record = count++;
+    if (!inAppendedBlock(record)) {
+        changed[record] = blankRecord();
+        if (moved) {
+            moved->push_back(appendedRecord);
+        }
+        return record;
+    }
+    const Rec perBlock = appendedPerBlock();
+    if ((record - committedCount) % perBlock == 0) {
+        appended.emplace_back();
+    }
+    // A block grows by doubling up to its full size, so that a few records
+    // take little room and a full block no more than it holds.
+    QByteArray& block = appended.back();
+    if (block.size() + recordLength > block.capacity()) {
+        const Rec held = static_cast<Rec>(block.size() / recordLength);
+        block.reserve(qsizetype(std::min(perBlock, std::max<Rec>(8, 2 * held))) * recordLength);
+    }
+    block.append(blankRecord());
+    return record;
+}
+
+void Table::State::dropRecordsFrom(Rec first)
+{
+    for (Rec record = first; record < count; ++record) {
+        changed.erase(record);
+    }
+    if (moved) {
+        moved->resize(first);
+    } else {
+        const Rec kept = first > committedCount ? first - committedCount : 0;
+        const Rec perBlock = appendedPerBlock();
+        appended.resize((kept + perBlock - 1) / perBlock);
+        if (kept % perBlock != 0) {
+            appended.back().truncate(qsizetype(kept % perBlock) * recordLength);
+        }
+    }
+    count = first;
+}
+
 void Table::State::dropChanges()
 {
     changed.clear();
     moved.reset();
+    appended.clear();
 }
 
 void Table::State::tellChanged(Rec record) const
@@ -622,6 +680,11 @@ std::vector<FileChange> Table::State::plannedChanges() const
         } while (j < records.size() && records[j] == records[j - 1] + 1);
         table.writes.push_back(std::move(run));
         i = j;
+    }
+    qint64 offset = headerLength + qint64(committedCount) * recordLength;
+    for (const QByteArray& block : appended) {
+        table.writes.push_back(Piece {offset, block});
+        offset += block.size();
     }
     if (count != committedCount) {
         const qint64 end = headerLength + qint64(count) * recordLength;
@@ -986,11 +1049,7 @@ Result<Rec> Table::append()
     if (state_->count == std::numeric_limits<Rec>::max()) {
         return fail(u"В таблице %1 нет места для новой записи."_s.arg(native(state_->path)));
     }
-    const Rec record = state_->count++;
-    state_->changed[record] = state_->blankRecord();
-    if (state_->moved) {
-        state_->moved->push_back(State::appendedRecord);
-    }
+    const Rec record = state_->appendBlank();
     state_->tellChanged(record);
     return record;
 }
@@ -1010,8 +1069,7 @@ Result<> Table::zap()
     if (state_->count == 0) {
         return ok();
     }
-    state_->changed.clear();
-    state_->moved.reset();
+    state_->dropChanges();
     state_->count = 0;
     state_->tellReset();
     return ok();
@@ -1063,7 +1121,12 @@ void Table::keepOnly(const std::vector<Rec>& records)
 void Table::State::keepFrom(Rec first, const std::vector<Rec>& records)
 {
     // Record `first + i` takes the place of `records[i]`: changed bytes move
-    // along, the others are read from the file where they stand.
+    // along, the others are read from the file where they stand. Appended
+    // records leave their blocks for `changed`, where moved records are kept.
+    for (Rec record = committedCount; !moved && record < count; ++record) {
+        changed.emplace(record, QByteArray(this->record(record), recordLength));
+    }
+    appended.clear();
     const bool wasMoved = moved.has_value();
     const std::vector<Rec> stored = wasMoved ? std::move(*moved) : std::vector<Rec>();
     const auto storedOf = [&](Rec record) {

@@ -56,13 +56,18 @@ struct Table::State
     QFile file;
     const uchar* map = nullptr;
     qint64 fileSize = 0;
-    /// Records changed or appended by the transaction in progress.
+    /// Records changed by the transaction in progress; also those it appended
+    /// below committedCount (after a zap) or once it moved records.
     std::unordered_map<Rec, QByteArray> changed;
     /// Set once the transaction moved records (a pack, keepOnly): for each
     /// record, the record of the file that it shows unless it is changed;
     /// `appendedRecord` for one that exists only in `changed`.
     std::optional<std::vector<Rec>> moved;
     static constexpr Rec appendedRecord = ~Rec(0);
+    /// While no record moved, the records appended from committedCount on, end
+    /// to end in blocks of appendedPerBlock() records, as the file will hold
+    /// them: a commit writes them without copying them again.
+    std::vector<QByteArray> appended;
     std::unique_ptr<MemoFile> memo;
     std::vector<RecordWatcher*> watchers;
     /// The orders findByKey keeps, by their key fields; they watch the table.
@@ -74,8 +79,16 @@ struct Table::State
     [[nodiscard]] const char* record(Rec record) const;
     /// The record's bytes for changing; watchers are told after the change.
     [[nodiscard]] char* changeableRecord(Rec record);
+    /// A blank record at the end; gives its number.
+    Rec appendBlank();
+    /// Drops the records from `first` on, so that the table holds `first`.
+    void dropRecordsFrom(Rec first);
     /// Forgets every change and move of the records; count stays as it is.
     void dropChanges();
+    /// Records in a block of `appended`: about a mebibyte.
+    [[nodiscard]] Rec appendedPerBlock() const;
+    /// Whether `record` stands in a block of `appended`.
+    [[nodiscard]] bool inAppendedBlock(Rec record) const { return !moved && record >= committedCount; }
     void tellChanged(Rec record) const;
     void tellReset() const;
     /// The table now has another layout: orders over it end.
