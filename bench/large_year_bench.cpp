@@ -1,6 +1,7 @@
 #include "large_year_bench.h"
 
 #include "bench_bank.h"
+#include "bench_support.h"
 #include "exchange/consistency_checks.h"
 #include "exchange/error_tables.h"
 #include "exchange/transfer_file.h"
@@ -28,56 +29,6 @@
 
 namespace voskel::bench::large_year {
 namespace {
-
-/// Ends the benchmark with the failure's message: a failed operation has no time.
-template <class T> T take(Result<T> result)
-{
-    if (!result) {
-        std::fprintf(stderr, "%s\n", result.error().message.toLocal8Bit().constData());
-        std::exit(1);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*result);
-    }
-}
-
-void copyFolder(const QString& source, const QString& target)
-{
-    QDir().mkpath(target);
-    for (const QFileInfo& entry : QDir(source).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString copy = QDir(target).filePath(entry.fileName());
-        if (entry.isDir()) {
-            copyFolder(entry.filePath(), copy);
-        } else if (!QFile::copy(entry.filePath(), copy)) {
-            take<void>(fail(u"Не удалось скопировать %1"_s.arg(entry.filePath())));
-        }
-    }
-}
-
-/// A running installation on a working copy of a made-up bank.
-struct Installation
-{
-    ProgramFolder folder;
-    std::unique_ptr<dbf::Database> bank;
-    Context context;
-    shell::Settings settings {folder.settingsFile()};
-    Workspace workspace {*bank, context, folder, settings};
-    Archiver archiver = take(Archiver::find(folder.root()));
-
-    explicit Installation(const QString& root)
-        : folder(root)
-        , bank(take(dbf::Database::open(folder.dataFolder())))
-    {
-        context.gcCodT = regionCode;
-        context.name_ter = regionName;
-        context.CodDist = department;
-        context.gcCodPr = installationCode;
-        context.iDate = QDate::currentDate();
-        context.idates = context.iDate.toString(u"yyyyMMdd"_s);
-        context.gnCurrYear = context.iDate.year();
-        context.gnYearW = yearText(workingYear);
-    }
-};
 
 const QString year = yearText(workingYear);
 

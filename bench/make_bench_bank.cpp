@@ -10,6 +10,7 @@
 // through the program's own tables and writers.
 
 #include "bench_bank.h"
+#include "bench_support.h"
 #include "data/layouts.h"
 #include "exchange/transfer_writers.h"
 #include "platform/dbf/database.h"
@@ -34,18 +35,6 @@ namespace {
 
 using dbf::Rec;
 using dbf::Table;
-
-/// Ends the maker with the failure's message.
-template <class T> T take(Result<T> result)
-{
-    if (!result) {
-        std::fprintf(stderr, "%s\n", result.error().message.toLocal8Bit().constData());
-        std::exit(1);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*result);
-    }
-}
 
 /// The fields of a table, resolved once by name.
 class Fields

@@ -1,6 +1,7 @@
 #include "rewrite_bank.h"
 
 #include "bench_bank.h"
+#include "bench_support.h"
 #include "platform/dbf/database.h"
 
 #include <QDirIterator>
@@ -10,33 +11,6 @@
 
 namespace voskel::bench {
 namespace {
-
-template <class T> T take(Result<T> result)
-{
-    if (!result) {
-        std::fprintf(stderr, "%s\n", result.error().message.toLocal8Bit().constData());
-        std::exit(1);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*result);
-    }
-}
-
-void copyProgramFolder(const QString& source, const QString& to)
-{
-    const QString from = QFileInfo(source).absoluteFilePath();
-    QDir(to).removeRecursively();
-    QDirIterator found(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (found.hasNext()) {
-        const QString path = found.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
-        if (found.fileInfo().isDir()) {
-            QDir().mkpath(target);
-        } else if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target)) {
-            take<void>(fail(u"Не удалось скопировать %1"_s.arg(path)));
-        }
-    }
-}
 
 /// Appends a copy of every seventh record, then marks every third of the
 /// records that were there before deleted; one table, one change.
@@ -63,7 +37,8 @@ void spoil(dbf::Database& bank, const QString& name, bool repeat)
 
 void makeRewriteBank(const QString& output)
 {
-    copyProgramFolder(fifteenYearBank(output), rewriteBank(output));
+    QDir(rewriteBank(output)).removeRecursively();
+    copyFolder(fifteenYearBank(output), rewriteBank(output));
     auto bank = take(dbf::Database::open(QDir(rewriteBank(output)).filePath(u"dbf"_s)));
     for (const auto& [name, repeat] :
         {std::pair {u"Dos3_1"_s, true}, {u"Dos3_2"_s, true}, {u"Comm_Q7"_s, false}, {u"Pat_2"_s, false}}) {

@@ -1,5 +1,6 @@
 #include "rewrite_bench.h"
 
+#include "bench_support.h"
 #include "heap_peak.h"
 #include "platform/dbf/database.h"
 #include "platform/program_folder.h"
@@ -21,17 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::bench {
 namespace {
-
-template <class T> T take(Result<T> result)
-{
-    if (!result) {
-        std::fprintf(stderr, "%s\n", result.error().message.toLocal8Bit().constData());
-        std::exit(1);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*result);
-    }
-}
 
 void makeDurable(const QString& path, int flags)
 {
