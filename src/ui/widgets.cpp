@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
@@ -89,6 +90,34 @@ public:
     }
 };
 
+/// Rings a radio button's indicator in a colour halfway between the window and its text
+/// when the window is darker than the text.
+class RadioRingStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorRadioButton) {
+            return;
+        }
+        const QColor window = option->palette.color(QPalette::Window);
+        const QColor text = option->palette.color(QPalette::WindowText);
+        if (window.lightness() >= text.lightness()) {
+            return;
+        }
+        const QColor ring(
+            (window.red() + text.red()) / 2, (window.green() + text.green()) / 2, (window.blue() + text.blue()) / 2);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(QPen(ring, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5));
+        painter->restore();
+    }
+};
+
 /// Turns the pages by key in place of the tab widget's own Ctrl+Tab, which puts the
 /// focus on the tabs when a message about the page left has taken it from the window,
 /// and so would undo the focus that the page picked gives itself.
@@ -125,6 +154,16 @@ QPushButton* pushButton(const QString& caption, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setAccessibleName(spokenCaption(caption));
+    return button;
+}
+
+QRadioButton* radioButton(const QString& caption, QWidget* parent)
+{
+    auto* button = new QRadioButton(caption, parent);
+    button->setAccessibleName(spokenCaption(caption));
+    auto* style = new RadioRingStyle;
+    style->setParent(button);
+    button->setStyle(style);
     return button;
 }
 

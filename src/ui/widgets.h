@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QKeyEvent;
 class QTabWidget;
 class QWidget;
@@ -20,6 +21,10 @@ namespace voskel::ui {
 
 /// A push button named for screen readers after its caption.
 [[nodiscard]] QPushButton* pushButton(const QString& caption, QWidget* parent = nullptr);
+
+/// A radio button named for screen readers after its caption, whose ring stays visible
+/// on a dark desktop, where the style draws it dark on dark.
+[[nodiscard]] QRadioButton* radioButton(const QString& caption, QWidget* parent = nullptr);
 
 /// The windows' exit captions: each spreads the letters of "Выход" with its own blanks.
 enum class ExitCaption {

@@ -203,6 +203,7 @@ TEST(OrganisationListWindow, SearchesByTheButtonOrEnterAndResets)
             EXPECT_EQ(namesShown(window), QStringList {u"Поликлиника"_s});
             test::control<QComboBox>(window, u"Год"_s)->setCurrentText(u"2020"_s);
             EXPECT_TRUE(namesShown(window).isEmpty());
+            EXPECT_TRUE(grid(window)->isEnabled());
             EXPECT_FALSE(test::button(window, u"&Организация"_s)->isEnabled());
             EXPECT_FALSE(text->isEnabled());
             click(window, u"В ы &х о д"_s);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -95,10 +96,16 @@ public:
         QTabWidget* pages = ui::pageTabs();
         for (const CardPage& page : cardPages) {
             auto* widget = new QWidget;
-            auto* form = new QFormLayout(widget);
+            auto* form = new QFormLayout;
             form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+            // The rows stand together at the top of a page; what the tallest page leaves over goes below.
+            auto* column = new QVBoxLayout(widget);
+            column->addLayout(form);
+            column->addStretch(1);
             for (std::size_t i = 0; i < page.fields.size(); ++i) {
                 if (page.headed > 0 && i == page.fields.size() - std::size_t(page.headed)) {
+                    // The heading stands a little apart from the rows above it.
+                    form->addItem(new QSpacerItem(0, widget->fontMetrics().height() / 2));
                     form->addRow(ui::plainLabel(page.heading));
                 }
                 const CardField& field = page.fields[i];
@@ -145,6 +152,7 @@ private:
         box->setTabChangesFocus(true);
         box->setAccessibleName(name);
         box->setFixedHeight(box->fontMetrics().lineSpacing() * 3 + 12);
+        box->setSizePolicy(box->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         return box;
     }
 

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,8 +76,11 @@ struct CardWindow::BoundBox
 
 namespace {
 
-/// Characters of a caption's line: most captions take one line, the longest two.
-constexpr int captionWidth = 44;
+/// Characters of the caption column at most: a caption longer than that wraps.
+constexpr int widestCaption = 90;
+
+/// Characters the boxes' column keeps beside the captions.
+constexpr int boxColumn = 110;
 
 /// Characters a box of a short field is drawn wide enough for; longer fields take the width there is.
 constexpr int widestFittedField = 20;
@@ -91,6 +96,20 @@ bool turnsPage(const QTabWidget& pages, QObject* watched, QEvent* event)
     }
     const auto* key = static_cast<QKeyEvent*>(event);
     return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier);
+}
+
+/// The caption column, the same on every page: as wide as the widest caption, within its bound.
+int captionColumnWidth(const CardLayout& layout, const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const CardPage& page : layout.pages) {
+        for (const CardBox& box : page.boxes) {
+            for (const QString& line : box.caption.split(u'\n')) {
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            }
+        }
+    }
+    return std::min(widest + metrics.averageCharWidth(), metrics.averageCharWidth() * widestCaption);
 }
 
 QFrame* dividingLine()
@@ -123,8 +142,10 @@ CardWindow::CardWindow(
     QFont bold = headerBox->font();
     bold.setBold(true);
     headerBox->setFont(bold);
+    const int captionWidth = captionColumnWidth(layout, fontMetrics());
     for (int page = 0; page < int(layout.pages.size()); ++page) {
-        pages_->addTab(makePage(layout.pages[std::size_t(page)], page, kinds), layout.pages[std::size_t(page)].caption);
+        const CardPage& shown = layout.pages[std::size_t(page)];
+        pages_->addTab(makePage(shown, page, kinds, captionWidth), shown.caption);
     }
     pages_->tabBar()->installEventFilter(this);
     pages_->installEventFilter(this);
@@ -151,7 +172,7 @@ CardWindow::CardWindow(
     frame->addLayout(buttons);
 
     const int characterWidth = fontMetrics().averageCharWidth();
-    setMinimumWidth(characterWidth * 150);
+    setMinimumWidth(captionWidth + characterWidth * boxColumn);
     if (editable) {
         focusFirstBox(0);
     } else {
@@ -224,7 +245,7 @@ QWidget* CardWindow::makeBox(const CardBox& description, const QStringList& kind
     return widget;
 }
 
-QWidget* CardWindow::makePage(const CardPage& page, int pageNumber, const QStringList& kinds)
+QWidget* CardWindow::makePage(const CardPage& page, int pageNumber, const QStringList& kinds, int captionWidth)
 {
     auto* widget = new QWidget;
     auto* grid = new QGridLayout(widget);
@@ -244,7 +265,7 @@ QWidget* CardWindow::makePage(const CardPage& page, int pageNumber, const QStrin
         boxes_.push_back({&description, pageNumber, box});
         QLabel* caption = ui::plainParagraph(description.caption);
         caption->setBuddy(box);
-        caption->setFixedWidth(caption->fontMetrics().averageCharWidth() * captionWidth);
+        caption->setFixedWidth(captionWidth);
         const Qt::Alignment captionPlace
             = Qt::AlignLeft | (description.shape == BoxShape::Lines ? Qt::AlignTop : Qt::AlignVCenter);
         grid->addWidget(caption, gridRow, 0, captionPlace);

@@ -33,7 +33,8 @@ private:
     struct BoundBox;
 
     [[nodiscard]] QWidget* makeBox(const CardBox& description, const QStringList& kinds);
-    [[nodiscard]] QWidget* makePage(const CardPage& page, int pageNumber, const QStringList& kinds);
+    /// One page; its captions take \a captionWidth pixels.
+    [[nodiscard]] QWidget* makePage(const CardPage& page, int pageNumber, const QStringList& kinds, int captionWidth);
     [[nodiscard]] BoundBox* boxOf(QObject* watched);
     [[nodiscard]] BoundBox* focusedBox();
     /// Runs the box's check and stores its text; false when the box may not be left.

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -187,6 +188,7 @@ private:
     QPushButton* currentYearButton_ = nullptr;
     QLineEdit* yearBox_ = nullptr;
     QLineEdit* shortNameBox_ = nullptr;
+    QPalette editablePalette_;  ///< the short-name box's look once it can be typed in
     QPlainTextEdit* fullNameBox_ = nullptr;
     QPushButton* shortNameTestButton_ = nullptr;
     QLineEdit* shortNameResult_ = nullptr;
@@ -298,6 +300,9 @@ QLayout* CodeFormWindow::yearAndNameSection()
     yearBox_ = shownBox(QString(), u"Год"_s, 6);
     QLayout* nameTest = shortNameTest();
     shortNameBox_->setEnabled(false);
+    // Until a year is chosen the source's name is only shown, and must read as a value.
+    editablePalette_ = shortNameBox_->palette();
+    ui::showAsValue(*shortNameBox_);
     shortNameTestButton_->setEnabled(false);
 
     connect(lastYearButton_, &QPushButton::clicked, this, [this] { chooseYear(years_.lastYear); });
@@ -374,7 +379,8 @@ QLayout* CodeFormWindow::arrivalSection(const ArrivingOrganisation& arriving)
     fullNameBox_ = new QPlainTextEdit(arriving.fullName);
     fullNameBox_->setAccessibleName(u"Полное наименование организации"_s);
     fullNameBox_->setTabChangesFocus(true);
-    fullNameBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The bar comes when a long name outgrows the three lines.
+    fullNameBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     fullNameBox_->setFixedHeight(fullNameBox_->fontMetrics().lineSpacing() * 3 + 12);
     QLabel* fullNameLabel = ui::plainLabel(u"Полное  наименование организации"_s);
     fullNameLabel->setBuddy(fullNameBox_);
@@ -500,6 +506,7 @@ void CodeFormWindow::chooseYear(const QString& year)
 {
     year_ = year;
     yearBox_->setText(year);
+    shortNameBox_->setPalette(editablePalette_);
     shortNameBox_->setEnabled(true);
     if (form_.kind == CodeFormKind::Copy) {
         shortNameTestButton_->setEnabled(true);

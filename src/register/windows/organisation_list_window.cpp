@@ -18,15 +18,18 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -141,7 +144,11 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
     grid_->horizontalHeader()->setSectionResizeMode(OrganisationList::NameColumn, QHeaderView::Stretch);
-    grid_->horizontalHeader()->setSectionResizeMode(OrganisationList::ArchiveColumn, QHeaderView::ResizeToContents);
+    // The archive column leaves room beside its heading.
+    grid_->horizontalHeader()->setSectionResizeMode(OrganisationList::ArchiveColumn, QHeaderView::Fixed);
+    grid_->horizontalHeader()->resizeSection(OrganisationList::ArchiveColumn,
+        grid_->horizontalHeader()->sectionSizeHint(OrganisationList::ArchiveColumn)
+            + grid_->fontMetrics().averageCharWidth() * 2);
     grid_->setItemDelegateForColumn(OrganisationList::NameColumn,
         new NameDelegate(
             list_.longestName(), [this](int position, const QString& name) { rename(position, name); }, grid_));
@@ -177,7 +184,8 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
         u"Номер регистрации"_s, u"Номер регистрации"_s, u"Просмотр/замена номера регистрации организации"_s);
     codeButton->hide();
     QPushButton* exit = ui::exitButton();
-    needRows_ = {grid_, choose, card, copyButton, archive, transfer, checks, deleteAll, names, reports, searchText_};
+    // The grid stays usable on an empty year: it shows its headings, and nothing more.
+    needRows_ = {choose, card, copyButton, archive, transfer, checks, deleteAll, names, reports, searchText_};
 
     connect(years_, &QComboBox::currentTextChanged, this, &OrganisationListWindow::chooseYear);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -220,6 +228,16 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     readLayout->addWidget(readCount_);
     readRow_->hide();
     allLayout->addWidget(readRow_);
+    // The buttons of both groups are one width, with room beside the longest caption.
+    int buttonWidth = 0;
+    for (QPushButton* button :
+        {choose, card, copyButton, archive, deleteButton_, transfer, checks, deleteAll, names, reports}) {
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    }
+    for (QPushButton* button :
+        {choose, card, copyButton, archive, deleteButton_, transfer, checks, deleteAll, names, reports}) {
+        button->setMinimumWidth(buttonWidth + fontMetrics().averageCharWidth() * 3);
+    }
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(one);
     buttons->addWidget(all);
@@ -258,7 +276,15 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     for (qsizetype i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
-    resize(sizeHint().width(), 700);
+    // Tall enough for the year's rows, as far as the screen allows, and never below the buttons.
+    const int rowsHeight = grid_->horizontalHeader()->sizeHint().height()
+        + grid_->verticalHeader()->defaultSectionSize() * (list_.rowCount() + 1) + grid_->frameWidth() * 2;
+    int height = sizeHint().height() + std::max(0, rowsHeight - grid_->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // What the screen holds, less room for the frame's title bar.
+        height = std::min(height, screen->availableGeometry().height() - fontMetrics().height() * 3);
+    }
+    resize(sizeHint().width(), std::max(height, minimumSizeHint().height()));
 
     const QString& entered = workspace_.context.Str_NewO;
     goTo(entered.isEmpty() ? 0 : list_.firstRowBeginningWith(entered).value_or(0));

@@ -132,6 +132,9 @@ QuestionWindow::QuestionWindow()
         u"Каждая программа снабжена инструкцией по установке программы."_s,
     };
     auto* layout = new QVBoxLayout(this);
+    // The text keeps its distance from the frame on every side.
+    const int side = fontMetrics().averageCharWidth() * 3;
+    layout->setContentsMargins(side, side, side, layout->contentsMargins().bottom());
     layout->addWidget(ui::plainLabel(notice.join(u'\n')));
     layout->addLayout(exitRow(*this));
     layout->setSizeConstraint(QLayout::SetFixedSize);

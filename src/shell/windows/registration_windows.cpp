@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,16 +55,27 @@ RegionChoiceWindow::RegionChoiceWindow(const std::vector<FederationSubject>& reg
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setEnterButton(confirm);
 
+    // Each heading stands over its column and starts where the column's text does.
+    const int cellMargin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+    QLabel* codeHeading = ui::plainLabel(u"Код"_s);
+    codeHeading->setIndent(cellMargin);
+    const int codeText = codeHeading->fontMetrics().horizontalAdvance(codeHeading->text());
+    grid_->setColumnWidth(
+        0, std::max(grid_->columnWidth(0), codeText + cellMargin * 2 + grid_->fontMetrics().averageCharWidth()));
+    codeHeading->setFixedWidth(grid_->frameWidth() + grid_->columnWidth(0));
+    QLabel* nameHeading = ui::plainLabel(u"Субъект/структура    РФ"_s);
+    nameHeading->setIndent(cellMargin);
     auto* headings = new QHBoxLayout;
-    headings->addWidget(ui::plainLabel(u"Код"_s));
-    headings->addSpacing(grid_->columnWidth(0) / 2);
-    headings->addWidget(ui::plainLabel(u"Субъект/структура    РФ"_s), 1);
+    headings->setSpacing(0);
+    headings->addWidget(codeHeading);
+    headings->addWidget(nameHeading, 1);
 
     auto* side = new QVBoxLayout;
     side->addWidget(ui::plainParagraph(u"Выберите нужное и щелкните по кнопке"_s));
     side->addWidget(confirm);
-    side->addStretch(1);
+    side->addSpacing(side->spacing() * 2);
     side->addWidget(cancel);
+    side->addStretch(1);
 
     auto* layout = new QGridLayout(this);
     layout->addLayout(headings, 0, 0);

@@ -30,6 +30,10 @@ void warn(const QString& firstLine, const QString& secondLine)
     window.setEnterButton(exit);
 
     auto* layout = new QVBoxLayout(&window);
+    // The long line keeps its distance from the frame.
+    const int side = window.fontMetrics().averageCharWidth() * 4;
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(side, margins.top(), side, margins.bottom());
     layout->addWidget(heading);
     for (const QString& line : {firstLine, secondLine}) {
         QLabel* text = ui::plainLabel(line);

@@ -96,8 +96,7 @@ WorkbenchWindow::WorkbenchWindow(Workspace& workspace)
     auto* choices = new QVBoxLayout;
     const QStringList captions {u"- &РАСЧЕТ"_s, u"- И&ЗМЕРЕНИЯ"_s, u"- РА&ДИОНУКЛИД"_s};
     for (int page = 0; page < int(captions.size()); ++page) {
-        auto* choice = new QRadioButton(captions[page]);
-        choice->setAccessibleName(ui::spokenCaption(captions[page]));
+        QRadioButton* choice = ui::radioButton(captions[page]);
         selector->addButton(choice, page);
         choices->addWidget(choice);
     }
