@@ -72,14 +72,32 @@ private:
     return key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
 }
 
-/// A ruled heading of the grid.
-QLabel* headingLabel(const QString& text, const QString& toolTip)
+/// A heading as it shows: a hyphen inside a word ("чел-Зв") never breaks the line.
+QString headingShown(QString text)
 {
-    QLabel* label = plainLabel(text);
+    static const QRegularExpression innerHyphen(u"(?<=[\\p{L}\\p{N}.])-(?=[\\p{L}\\p{N}])"_s);
+    return text.replace(innerHyphen, QString(QChar(0x2011)));
+}
+
+/// A ruled heading of the grid; its text keeps clear of the rules, and a heading
+/// given in lines, or kept whole, breaks only where its lines do. Its accessible
+/// name is the heading as written.
+QLabel* headingLabel(const QString& text, const QString& toolTip, bool whole = false)
+{
+    QLabel* label = plainLabel(headingShown(text));
+    label->setAccessibleName(text);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFrameShape(QFrame::Box);
+    label->setContentsMargins(3, 2, 3, 2);
     label->setToolTip(toolTip);
+    if (whole || text.contains(u'\n')) {
+        int widest = 0;
+        for (const QString& line : label->text().split(u'\n')) {
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        }
+        label->setMinimumWidth(widest + 2 * label->frameWidth() + 12);
+    }
     return label;
 }
 
@@ -309,7 +327,9 @@ NumberGrid::NumberGrid(GridShape shape, QWidget* parent)
         layout_->setRowMinimumHeight(layoutRow, boxHeight);
         QLabel* title = plainLabel(line.title);
         title->setToolTip(line.toolTip);
-        title->setContentsMargins(4, 0, 4, 0);
+        // A title of two lines keeps apart from the titles above and below.
+        const int apart = line.title.contains(u'\n') ? 3 : 0;
+        title->setContentsMargins(4, apart, 4, apart);
         rowTitles_.append(title);
         layout_->addWidget(title, layoutRow, 0);
         if (shape_.rowNumbers) {
@@ -373,7 +393,7 @@ void NumberGrid::layOutHeadings(QGridLayout& layout)
         layout.addWidget(headingLabel(shape_.titleNumber, QString()), numbersRow, 0);
     }
     if (shape_.rowNumbers) {
-        layout.addWidget(headingLabel(shape_.rowNumberHeading, QString()), 0, 1, numbersRow, 1);
+        layout.addWidget(headingLabel(shape_.rowNumberHeading, QString(), true), 0, 1, numbersRow, 1);
         layout.addWidget(headingLabel(shape_.rowNumberNumber, QString()), numbersRow, 1);
     }
 
@@ -461,6 +481,54 @@ void NumberGrid::setColours(int row, int column, CellColours colours)
     if (NumberCell* place = cells_[row][column]) {
         place->marks_ = colours;
         place->applyColours();
+    }
+}
+
+void NumberGrid::alignColumns(const QList<NumberGrid*>& grids)
+{
+    // Each grid is laid out at its own natural size, and every column takes the widest it is on any page.
+    QList<int> widths;
+    for (NumberGrid* grid : grids) {
+        QGridLayout& layout = *grid->layout_;
+        grid->resize(grid->sizeHint());
+        layout.invalidate();
+        layout.activate();
+        for (int column = 0; column < layout.columnCount(); ++column) {
+            if (widths.size() <= column) {
+                widths.append(0);
+            }
+            widths[column] = std::max(widths[column], layout.cellRect(0, column).width());
+        }
+        // A grid not yet placed in its window is laid out as a window, which fixes its least size.
+        if (grid->isWindow()) {
+            grid->setMinimumSize(0, 0);
+        }
+    }
+    for (NumberGrid* grid : grids) {
+        QGridLayout& layout = *grid->layout_;
+        const int columns = layout.columnCount();
+        for (int column = 0; column < columns; ++column) {
+            layout.setColumnMinimumWidth(column, widths[column]);
+        }
+        layout.setColumnStretch(columns, 1);
+        // A heading that wraps keeps the height its lines take at the width its columns now have.
+        for (int index = 0; index < layout.count(); ++index) {
+            auto* heading = qobject_cast<QLabel*>(layout.itemAt(index)->widget());
+            if (!heading || !heading->wordWrap()) {
+                continue;
+            }
+            int row = 0;
+            int column = 0;
+            int rowSpan = 0;
+            int columnSpan = 0;
+            layout.getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            int width = 0;
+            for (int spanned = column; spanned < column + columnSpan && spanned < columns; ++spanned) {
+                width += widths[spanned];
+            }
+            heading->setMinimumHeight(heading->heightForWidth(width));
+        }
+        grid->updateGeometry();
     }
 }
 

@@ -144,6 +144,11 @@ public:
     void setText(int row, int column, const QString& text);
     void setColours(int row, int column, CellColours colours);
 
+    /// Gives grids shown in turn on the pages of one window the same widths column by
+    /// column (row titles, row numbers, then the figures by their place), so that their
+    /// rules stay put when the page turns; what room a page has over stays at its right.
+    static void alignColumns(const QList<NumberGrid*>& grids);
+
     /// Puts `title` (a button or a label) where the row's title stands.
     void setRowTitle(int row, QWidget* title);
 

@@ -205,6 +205,7 @@ RadionuclideEditor::RadionuclideEditor(Workspace& workspace, FormOwner owner, Ra
     doses_->setReadOnly(!editable_);
     counts_->setRowTitle(radionuclideTotalRow - 1, totalRowTitle(CountPage));
     doses_->setRowTitle(radionuclideTotalRow - 1, totalRowTitle(DosePage));
+    ui::NumberGrid::alignColumns({counts_, doses_, meanGrid_});
     counts_->setStore([this](int row, int column, Decimal value) -> Result<> {
         const int cell = countPageColumn(column);
         Result<> stored = storeRadionuclideCell(workspace_.bank, owner_, row + 1, cell, value);

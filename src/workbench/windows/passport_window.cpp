@@ -48,10 +48,11 @@ QString categoryTitle(PassportCategory category)
     return u"Специальные исследования"_s;
 }
 
-/// A heading as the paper form words it, its runs of blanks shown as line breaks.
+/// A heading as the paper form words it, its runs of blanks shown as line breaks; two
+/// blanks together stand inside a line ("доза,  мЗв за 1").
 QString headingLines(const QString& heading)
 {
-    static const QRegularExpression runOfBlanks(u" {2,}"_s);
+    static const QRegularExpression runOfBlanks(u" {3,}"_s);
     return heading.trimmed().replace(runOfBlanks, u"\n"_s);
 }
 

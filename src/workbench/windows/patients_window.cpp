@@ -192,6 +192,7 @@ PatientsWindow::PatientsWindow(Workspace& workspace, tables::FormOwner organisat
         tabs_->addTab(pageOf(index), tabCaption(page(index).method));
         tabs_->setTabToolTip(index, page(index).tabHint);
     }
+    ui::NumberGrid::alignColumns(grids_);
     tabs_->setAccessibleName(u"Методы"_s);
     connect(tabs_, &QTabWidget::currentChanged, this, &PatientsWindow::changePage);
     connect(exitButton_, &QPushButton::clicked, this, &PatientsWindow::exit);
@@ -330,6 +331,15 @@ void PatientsWindow::leave(int index)
 
 void PatientsWindow::enter(int index)
 {
+    // The window fits the page shown, so that a short page leaves no empty band under its grid.
+    for (int other = 0; other < tabs_->count(); ++other) {
+        tabs_->widget(other)->setSizePolicy(
+            QSizePolicy::Preferred, other == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    // The tabs' own size hint counts every page, their least size only the page shown.
+    tabs_->updateGeometry();
+    layout()->activate();
+    resize(std::max(width(), sizeHint().width()), minimumSizeHint().height());
     methodName_->setText(page(index).methodName);
     methodName_->setCursorPosition(0);
     showSums(index);
