@@ -401,7 +401,9 @@ Rec Table::State::appendBlank()
         const Rec held = static_cast<Rec>(block.size() / recordLength);
         block.reserve(qsizetype(std::min(perBlock, std::max<Rec>(8, 2 * held))) * recordLength);
     }
-    block.append(blankRecord());
+    const qsizetype at = block.size();
+    block.resize(at + recordLength);
+    blankInto(block.data() + at);
     return record;
 }
 
@@ -455,14 +457,20 @@ void Table::State::forgetWatchers()
 
 Table::State::~State() = default;
 
-QByteArray Table::State::blankRecord() const
+void Table::State::blankInto(char* record) const
 {
-    QByteArray blank(recordLength, ' ');
+    std::memset(record, ' ', static_cast<std::size_t>(recordLength));
     for (std::size_t i = 0; i < layout.size(); ++i) {
         if (!isBlankedWithSpaces(layout[i])) {
-            std::memset(blank.data() + offsets[i], 0, static_cast<std::size_t>(layout[i].length));
+            std::memset(record + offsets[i], 0, static_cast<std::size_t>(layout[i].length));
         }
     }
+}
+
+QByteArray Table::State::blankRecord() const
+{
+    QByteArray blank(recordLength, Qt::Uninitialized);
+    blankInto(blank.data());
     return blank;
 }
 
