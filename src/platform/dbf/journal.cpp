@@ -192,7 +192,7 @@ Result<> writeFile(
             return resized;
         }
     }
-    return durable ? disk::flush(file) : ok();
+    return disk::flush(file, durable);
 }
 
 Result<> apply(const FileChange& change, bool durable = true)
@@ -262,6 +262,8 @@ Result<> applyChanges(const std::vector<FileChange>& changes, const QString& jou
     });
     const QString folder = changes.empty() ? QString() : QFileInfo(changes.front().path).absolutePath();
     if (journalPath.isEmpty()) {
+        // A scratch folder: its tables are filled again before they are read
+        // after a crash, so they are written without waiting for the disk.
         for (const FileChange& change : changes) {
             if (auto applied
                 = change.replacedByNewFile ? disk::rename(newFileOf(change.path), change.path) : apply(change, false);
