@@ -140,6 +140,13 @@ std::optional<Decimal> Decimal::rescaled(int decimals) const
 
 std::optional<Decimal> Decimal::plus(Decimal other) const
 {
+    // A zero of no more places adds nothing: most cells of a sum are blank.
+    if (other.units_ == 0 && other.scale_ <= scale_) {
+        return *this;
+    }
+    if (units_ == 0 && scale_ <= other.scale_) {
+        return other;
+    }
     if (scale_ == other.scale_) {
         // The usual case of a sum over one field: no rescaling, a 64-bit overflow check.
         std::int64_t sum = 0;
