@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,7 +34,7 @@ struct InputPlan
     /// The records of the organisation member to register, in stored order, and the code each gets.
     std::vector<std::pair<dbf::Rec, QString>> organisations;
     /// The code to store for each organisation-year registered, by year and the code the file's records bear.
-    std::map<QString, QString> storedCodeByFileKey;
+    std::unordered_map<QString, QString> storedCodeByFileKey;
     /// How the code of a form or patients record is read before it is matched.
     std::function<QString(const QString&)> fileCodeOf = [](const QString& code) { return code; };
     /// The names the window edited, for the input of one organisation.
@@ -157,7 +159,7 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
     }
     Taken taken {&member, nullptr, {}};
     std::set<dbf::Rec> kept;
-    std::set<QString> keys;
+    std::unordered_set<QString> keys;
     const auto leaveOut = [&](dbf::Rec record) {
         taken.leftOut.push_back(
             shownText(member.text(record, *code)) + u", "_s + shownText(member.text(record, *year)) + u" год"_s);
@@ -389,7 +391,7 @@ Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPla
 }
 
 /// The register's organisation-years by key, with their short names trimmed.
-Result<std::map<QString, QString>> registeredOrganisationYears(dbf::Database& bank)
+Result<std::unordered_map<QString, QString>> registeredOrganisationYears(dbf::Database& bank)
 {
     auto registry = bank.table(u"All_Org2"_s);
     if (!registry) {
@@ -402,7 +404,7 @@ Result<std::map<QString, QString>> registeredOrganisationYears(dbf::Database& ba
     if (!year || !code || !name) {
         return failure(!year ? year : !code ? code : name);
     }
-    std::map<QString, QString> registered;
+    std::unordered_map<QString, QString> registered;
     for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
         if (!table.isDeleted(record)) {
             registered.emplace(
