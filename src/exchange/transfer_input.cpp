@@ -131,10 +131,10 @@ QString shownText(const QString& text)
 
 /// Marks deleted, in the scratch copy, every record of `member` that is not
 /// to be taken; the records left are those `codes` lists, in that order.
-void keepOnly(dbf::Table& member, const std::set<dbf::Rec>& kept)
+void keepOnly(dbf::Table& member, const std::vector<bool>& kept)
 {
     for (dbf::Rec record = 0; record < member.recordCount(); ++record) {
-        if (!member.isDeleted(record) && !kept.contains(record)) {
+        if (!member.isDeleted(record) && !kept[record]) {
             member.setDeleted(record, true);
         }
     }
@@ -158,7 +158,7 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
         kind = *typ;
     }
     Taken taken {&member, nullptr, {}};
-    std::set<dbf::Rec> kept;
+    std::vector<bool> kept(member.recordCount(), false);
     std::unordered_set<QString> keys;
     const auto leaveOut = [&](dbf::Rec record) {
         taken.leftOut.push_back(
@@ -179,7 +179,7 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
             leaveOut(record);
             continue;
         }
-        kept.insert(record);
+        kept[record] = true;
         taken.codes.push_back(registered->second);
     }
     keepOnly(member, kept);
@@ -314,10 +314,10 @@ Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPla
 
     dbf::Transaction scratch(file.members());
     dbf::Table& organisations = file.organisationMember();
-    std::set<dbf::Rec> keptOrganisations;
+    std::vector<bool> keptOrganisations(organisations.recordCount(), false);
     std::vector<QString> organisationCodes;
     for (const auto& [record, code] : plan.organisations) {
-        keptOrganisations.insert(record);
+        keptOrganisations[record] = true;
         organisationCodes.push_back(code);
     }
     keepOnly(organisations, keptOrganisations);
@@ -390,8 +390,10 @@ Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPla
     return notes;
 }
 
-/// The register's organisation-years by key, with their short names trimmed.
-Result<std::unordered_map<QString, QString>> registeredOrganisationYears(dbf::Database& bank)
+/// The register's organisation-years among `wanted` by key, with their short
+/// names trimmed; the register's first row of a key names it.
+Result<std::unordered_map<QString, QString>> registeredOrganisationYears(
+    dbf::Database& bank, const std::unordered_set<QString>& wanted)
 {
     auto registry = bank.table(u"All_Org2"_s);
     if (!registry) {
@@ -406,9 +408,12 @@ Result<std::unordered_map<QString, QString>> registeredOrganisationYears(dbf::Da
     }
     std::unordered_map<QString, QString> registered;
     for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record)) {
-            registered.emplace(
-                yearCodeKey(table.text(record, *year), table.text(record, *code)), table.text(record, *name).trimmed());
+        if (table.isDeleted(record)) {
+            continue;
+        }
+        QString key = yearCodeKey(table.text(record, *year), table.text(record, *code));
+        if (wanted.contains(key) && !registered.contains(key)) {
+            registered.emplace(std::move(key), table.text(record, *name).trimmed());
         }
     }
     return registered;
@@ -573,20 +578,27 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
                 u"   Ввод информации НЕВОЗМОЖЕН!"_s});
         }
     }
-    auto registered = registeredOrganisationYears(bank);
-    if (!registered) {
-        return failure(registered);
-    }
-
     InputPlan plan;
     if (!ownCodes) {
         plan.fileCodeOf = [regionCode](const QString& code) { return inRegion(code, regionCode); };
     }
+    // The file's organisation-years under the codes they would be stored with.
+    std::vector<std::pair<const FileOrganisation*, QString>> arriving;
+    std::unordered_set<QString> arrivingKeys;
     for (const FileOrganisation& organisation : file.organisations()) {
         if (!ownCodes && !isMedical(organisation.code)) {
             continue;
         }
         const QString code = plan.fileCodeOf(organisation.code);
+        arriving.emplace_back(&organisation, code);
+        arrivingKeys.insert(yearCodeKey(organisation.year, code));
+    }
+    auto registered = registeredOrganisationYears(bank, arrivingKeys);
+    if (!registered) {
+        return failure(registered);
+    }
+    for (const auto& [arrived, code] : arriving) {
+        const FileOrganisation& organisation = *arrived;
         const QString key = yearCodeKey(organisation.year, code);
         if (plan.storedCodeByFileKey.contains(key)) {
             return refused({u"Информация за "_s + year + u" год НЕ введена!"_s, QString(),
