@@ -140,6 +140,23 @@ void keepOnly(dbf::Table& member, const std::vector<bool>& kept)
     }
 }
 
+/// A record's key among those an input takes: the organisation-year the plan
+/// registers, by its entry in the plan, and the dose kind where there is one.
+struct TakenKey
+{
+    const void* organisation = nullptr;
+    QString kind;
+    bool operator==(const TakenKey&) const = default;
+};
+
+struct TakenKeyHash
+{
+    std::size_t operator()(const TakenKey& key) const
+    {
+        return std::hash<const void*>()(key.organisation) ^ (qHash(key.kind) * 31);
+    }
+};
+
 /// Which records of a form member belong to organisation-years that the plan
 /// registers, the first of each key, and the codes they get.
 Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const InputPlan& plan)
@@ -159,23 +176,32 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
     }
     Taken taken {&member, nullptr, {}};
     std::vector<bool> kept(member.recordCount(), false);
-    std::unordered_set<QString> keys;
+    std::unordered_set<TakenKey, TakenKeyHash> keys;
     const auto leaveOut = [&](dbf::Rec record) {
         taken.leftOut.push_back(
             shownText(member.text(record, *code)) + u", "_s + shownText(member.text(record, *year)) + u" год"_s);
     };
+    std::optional<QString> lastYear;
+    QString lastCode;
+    auto registered = plan.storedCodeByFileKey.end();
     for (dbf::Rec record = 0; record < member.recordCount(); ++record) {
         if (member.isDeleted(record)) {
             continue;
         }
-        const QString fileKey = yearCodeKey(member.text(record, *year), plan.fileCodeOf(member.text(record, *code)));
-        const auto registered = plan.storedCodeByFileKey.find(fileKey);
+        // An organisation-year's records mostly follow each other: the plan is
+        // looked up again only when the year or the code changes.
+        QString recordYear = member.text(record, *year);
+        QString recordCode = member.text(record, *code);
+        if (!lastYear || recordYear != *lastYear || recordCode != lastCode) {
+            registered = plan.storedCodeByFileKey.find(yearCodeKey(recordYear, plan.fileCodeOf(recordCode)));
+            lastYear = std::move(recordYear);
+            lastCode = std::move(recordCode);
+        }
         if (registered == plan.storedCodeByFileKey.end()) {
             leaveOut(record);
             continue;
         }
-        const QString recordKey = kind ? fileKey + QChar(0x1f) + member.text(record, *kind) : fileKey;
-        if (!keys.insert(recordKey).second) {
+        if (!keys.insert({&*registered, kind ? member.text(record, *kind) : QString()}).second) {
             leaveOut(record);
             continue;
         }
