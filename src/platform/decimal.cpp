@@ -95,7 +95,8 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
             ++scale;
         }
         const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (units > (largest - digit) / 10) {
+        // The first test is of a constant and settles nearly every digit.
+        if (units > (largest - 9) / 10 && units > (largest - digit) / 10) {
             return std::nullopt;
         }
         units = units * 10 + digit;
