@@ -417,9 +417,10 @@ Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPla
 }
 
 /// The register's organisation-years among `wanted` by key, with their short
-/// names trimmed; the register's first row of a key names it.
+/// names trimmed; the register's first row of a key names it. `wantedCodes`
+/// holds the codes of `wanted`, which pass over most rows cheaply.
 Result<std::unordered_map<QString, QString>> registeredOrganisationYears(
-    dbf::Database& bank, const std::unordered_set<QString>& wanted)
+    dbf::Database& bank, const std::unordered_set<QString>& wanted, const std::unordered_set<QString>& wantedCodes)
 {
     auto registry = bank.table(u"All_Org2"_s);
     if (!registry) {
@@ -437,7 +438,11 @@ Result<std::unordered_map<QString, QString>> registeredOrganisationYears(
         if (table.isDeleted(record)) {
             continue;
         }
-        QString key = yearCodeKey(table.text(record, *year), table.text(record, *code));
+        const QString recordCode = table.text(record, *code);
+        if (!wantedCodes.contains(recordCode)) {
+            continue;
+        }
+        QString key = yearCodeKey(table.text(record, *year), recordCode);
         if (wanted.contains(key) && !registered.contains(key)) {
             registered.emplace(std::move(key), table.text(record, *name).trimmed());
         }
@@ -611,6 +616,7 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
     // The file's organisation-years under the codes they would be stored with.
     std::vector<std::pair<const FileOrganisation*, QString>> arriving;
     std::unordered_set<QString> arrivingKeys;
+    std::unordered_set<QString> arrivingCodes;
     for (const FileOrganisation& organisation : file.organisations()) {
         if (!ownCodes && !isMedical(organisation.code)) {
             continue;
@@ -618,8 +624,9 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
         const QString code = plan.fileCodeOf(organisation.code);
         arriving.emplace_back(&organisation, code);
         arrivingKeys.insert(yearCodeKey(organisation.year, code));
+        arrivingCodes.insert(code);
     }
-    auto registered = registeredOrganisationYears(bank, arrivingKeys);
+    auto registered = registeredOrganisationYears(bank, arrivingKeys, arrivingCodes);
     if (!registered) {
         return failure(registered);
     }
