@@ -233,12 +233,16 @@ Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path)
     }
     const int year = *table.fieldIndex("year");
     const int code = *table.fieldIndex("cod");
+    const std::optional<int> shortName = table.fieldIndex("s_name");
+    const std::optional<int> fullName = table.fieldIndex("name");
+    const auto textOf
+        = [&](dbf::Rec record, std::optional<int> field) { return field ? table.text(record, *field) : QString(); };
     for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
         if (table.isDeleted(record)) {
             continue;
         }
         file.organisations_.push_back({record, table.text(record, year), table.text(record, code),
-            textByName(table, record, "s_name").trimmed(), textByName(table, record, "name")});
+            textOf(record, shortName).trimmed(), textOf(record, fullName)});
     }
     if (!file.organisations_.empty()) {
         file.year_ = file.organisations_.front().year;

@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,7 +34,7 @@ struct InputPlan
     /// The records of the organisation member to register, in stored order, and the code each gets.
     std::vector<std::pair<dbf::Rec, QString>> organisations;
     /// The code to store for each organisation-year registered, by year and the code the file's records bear.
-    std::map<QString, QString> storedCodeByFileKey;
+    std::unordered_map<QString, QString> storedCodeByFileKey;
     /// How the code of a form or patients record is read before it is matched.
     std::function<QString(const QString&)> fileCodeOf = [](const QString& code) { return code; };
     /// The names the window edited, for the input of one organisation.
@@ -129,14 +131,31 @@ QString shownText(const QString& text)
 
 /// Marks deleted, in the scratch copy, every record of `member` that is not
 /// to be taken; the records left are those `codes` lists, in that order.
-void keepOnly(dbf::Table& member, const std::set<dbf::Rec>& kept)
+void keepOnly(dbf::Table& member, const std::vector<bool>& kept)
 {
     for (dbf::Rec record = 0; record < member.recordCount(); ++record) {
-        if (!member.isDeleted(record) && !kept.contains(record)) {
+        if (!member.isDeleted(record) && !kept[record]) {
             member.setDeleted(record, true);
         }
     }
 }
+
+/// A record's key among those an input takes: the organisation-year the plan
+/// registers, by its entry in the plan, and the dose kind where there is one.
+struct TakenKey
+{
+    const void* organisation = nullptr;
+    QString kind;
+    bool operator==(const TakenKey&) const = default;
+};
+
+struct TakenKeyHash
+{
+    std::size_t operator()(const TakenKey& key) const
+    {
+        return std::hash<const void*>()(key.organisation) ^ (qHash(key.kind) * 31);
+    }
+};
 
 /// Which records of a form member belong to organisation-years that the plan
 /// registers, the first of each key, and the codes they get.
@@ -156,28 +175,37 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
         kind = *typ;
     }
     Taken taken {&member, nullptr, {}};
-    std::set<dbf::Rec> kept;
-    std::set<QString> keys;
+    std::vector<bool> kept(member.recordCount(), false);
+    std::unordered_set<TakenKey, TakenKeyHash> keys;
     const auto leaveOut = [&](dbf::Rec record) {
         taken.leftOut.push_back(
             shownText(member.text(record, *code)) + u", "_s + shownText(member.text(record, *year)) + u" год"_s);
     };
+    std::optional<QString> lastYear;
+    QString lastCode;
+    auto registered = plan.storedCodeByFileKey.end();
     for (dbf::Rec record = 0; record < member.recordCount(); ++record) {
         if (member.isDeleted(record)) {
             continue;
         }
-        const QString fileKey = yearCodeKey(member.text(record, *year), plan.fileCodeOf(member.text(record, *code)));
-        const auto registered = plan.storedCodeByFileKey.find(fileKey);
+        // An organisation-year's records mostly follow each other: the plan is
+        // looked up again only when the year or the code changes.
+        QString recordYear = member.text(record, *year);
+        QString recordCode = member.text(record, *code);
+        if (!lastYear || recordYear != *lastYear || recordCode != lastCode) {
+            registered = plan.storedCodeByFileKey.find(yearCodeKey(recordYear, plan.fileCodeOf(recordCode)));
+            lastYear = std::move(recordYear);
+            lastCode = std::move(recordCode);
+        }
         if (registered == plan.storedCodeByFileKey.end()) {
             leaveOut(record);
             continue;
         }
-        const QString recordKey = kind ? fileKey + QChar(0x1f) + member.text(record, *kind) : fileKey;
-        if (!keys.insert(recordKey).second) {
+        if (!keys.insert({&*registered, kind ? member.text(record, *kind) : QString()}).second) {
             leaveOut(record);
             continue;
         }
-        kept.insert(record);
+        kept[record] = true;
         taken.codes.push_back(registered->second);
     }
     keepOnly(member, kept);
@@ -312,10 +340,10 @@ Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPla
 
     dbf::Transaction scratch(file.members());
     dbf::Table& organisations = file.organisationMember();
-    std::set<dbf::Rec> keptOrganisations;
+    std::vector<bool> keptOrganisations(organisations.recordCount(), false);
     std::vector<QString> organisationCodes;
     for (const auto& [record, code] : plan.organisations) {
-        keptOrganisations.insert(record);
+        keptOrganisations[record] = true;
         organisationCodes.push_back(code);
     }
     keepOnly(organisations, keptOrganisations);
@@ -388,8 +416,11 @@ Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPla
     return notes;
 }
 
-/// The register's organisation-years by key, with their short names trimmed.
-Result<std::map<QString, QString>> registeredOrganisationYears(dbf::Database& bank)
+/// The register's organisation-years among `wanted` by key, with their short
+/// names trimmed; the register's first row of a key names it. `wantedCodes`
+/// holds the codes of `wanted`, which pass over most rows cheaply.
+Result<std::unordered_map<QString, QString>> registeredOrganisationYears(
+    dbf::Database& bank, const std::unordered_set<QString>& wanted, const std::unordered_set<QString>& wantedCodes)
 {
     auto registry = bank.table(u"All_Org2"_s);
     if (!registry) {
@@ -402,11 +433,18 @@ Result<std::map<QString, QString>> registeredOrganisationYears(dbf::Database& ba
     if (!year || !code || !name) {
         return failure(!year ? year : !code ? code : name);
     }
-    std::map<QString, QString> registered;
+    std::unordered_map<QString, QString> registered;
     for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record)) {
-            registered.emplace(
-                yearCodeKey(table.text(record, *year), table.text(record, *code)), table.text(record, *name).trimmed());
+        if (table.isDeleted(record)) {
+            continue;
+        }
+        const QString recordCode = table.text(record, *code);
+        if (!wantedCodes.contains(recordCode)) {
+            continue;
+        }
+        QString key = yearCodeKey(table.text(record, *year), recordCode);
+        if (wanted.contains(key) && !registered.contains(key)) {
+            registered.emplace(std::move(key), table.text(record, *name).trimmed());
         }
     }
     return registered;
@@ -571,20 +609,29 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
                 u"   Ввод информации НЕВОЗМОЖЕН!"_s});
         }
     }
-    auto registered = registeredOrganisationYears(bank);
-    if (!registered) {
-        return failure(registered);
-    }
-
     InputPlan plan;
     if (!ownCodes) {
         plan.fileCodeOf = [regionCode](const QString& code) { return inRegion(code, regionCode); };
     }
+    // The file's organisation-years under the codes they would be stored with.
+    std::vector<std::pair<const FileOrganisation*, QString>> arriving;
+    std::unordered_set<QString> arrivingKeys;
+    std::unordered_set<QString> arrivingCodes;
     for (const FileOrganisation& organisation : file.organisations()) {
         if (!ownCodes && !isMedical(organisation.code)) {
             continue;
         }
         const QString code = plan.fileCodeOf(organisation.code);
+        arriving.emplace_back(&organisation, code);
+        arrivingKeys.insert(yearCodeKey(organisation.year, code));
+        arrivingCodes.insert(code);
+    }
+    auto registered = registeredOrganisationYears(bank, arrivingKeys, arrivingCodes);
+    if (!registered) {
+        return failure(registered);
+    }
+    for (const auto& [arrived, code] : arriving) {
+        const FileOrganisation& organisation = *arrived;
         const QString key = yearCodeKey(organisation.year, code);
         if (plan.storedCodeByFileKey.contains(key)) {
             return refused({u"Информация за "_s + year + u" год НЕ введена!"_s, QString(),

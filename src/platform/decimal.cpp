@@ -69,7 +69,9 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
         negative = text[begin] == '-';
         ++begin;
     }
-    Wide units = 0;
+    // The magnitude stays within the range of int64, so plain 64-bit steps suffice.
+    constexpr std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
+    std::uint64_t units = 0;
     int scale = 0;
     bool point = false;
     bool digits = false;
@@ -92,15 +94,18 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
             }
             ++scale;
         }
-        units = units * 10 + (c - '0');
-        if (units > Wide(std::numeric_limits<std::int64_t>::max())) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        // The first test is of a constant and settles nearly every digit.
+        if (units > (largest - 9) / 10 && units > (largest - digit) / 10) {
             return std::nullopt;
         }
+        units = units * 10 + digit;
     }
     if (!digits) {
         return std::nullopt;
     }
-    return make(negative ? -units : units, scale);
+    const auto magnitude = static_cast<std::int64_t>(units);
+    return Decimal(negative ? -magnitude : magnitude, scale);
 }
 
 std::optional<Decimal> Decimal::parse(const QString& text)
@@ -136,6 +141,21 @@ std::optional<Decimal> Decimal::rescaled(int decimals) const
 
 std::optional<Decimal> Decimal::plus(Decimal other) const
 {
+    // A zero of no more places adds nothing: most cells of a sum are blank.
+    if (other.units_ == 0 && other.scale_ <= scale_) {
+        return *this;
+    }
+    if (units_ == 0 && scale_ <= other.scale_) {
+        return other;
+    }
+    if (scale_ == other.scale_) {
+        // The usual case of a sum over one field: no rescaling, a 64-bit overflow check.
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(units_, other.units_, &sum)) {
+            return std::nullopt;
+        }
+        return Decimal(sum, scale_);
+    }
     const int scale = std::max(scale_, other.scale_);
     return make(Wide(units_) * power10(scale - scale_) + Wide(other.units_) * power10(scale - other.scale_), scale);
 }

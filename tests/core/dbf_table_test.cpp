@@ -202,6 +202,45 @@ TEST(DbfTable, DamagedHeaderIsRefusedNamingTheTable)
     }
 }
 
+TEST(DbfTable, NumberFieldsHoldTheirTextRightAligned)
+{
+    voskel::test::TempFolder folder;
+    auto database = take(Database::open(folder.path()));
+    Transaction change(*database);
+    struct Case
+    {
+        int length;
+        int decimals;
+        Decimal value;
+        QByteArray stored;
+    };
+    const std::vector<Case> cases = {
+        {6, 2, Decimal(125, 1), " 12.50"},
+        {6, 2, Decimal(-5, 3), " -0.01"},
+        {6, 2, Decimal(), "  0.00"},
+        {3, 2, Decimal(5, 1), ".50"},
+        {4, 2, Decimal(-5, 1), "-.50"},
+        {4, 2, Decimal(5, 1), "0.50"},
+        {5, 0, Decimal::whole(-42), "  -42"},
+        {5, 0, Decimal(25, 1), "    3"},
+        {20, 0, Decimal(INT64_MIN, 0), "-9223372036854775808"},
+        {10, 7, Decimal(1234567, 7), " 0.1234567"},
+        {12, 3, Decimal(-1000001, 0), "-1000001.000"},
+    };
+    Layout layout;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        layout.push_back(
+            {"N" + QByteArray::number(qsizetype(i)), FieldType::Numeric, cases[i].length, cases[i].decimals});
+    }
+    Table* table = take(database->create(u"texts"_s, layout));
+    const Rec record = take(table->append());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].stored.toStdString());
+        take(table->setNumber(record, int(i), cases[i].value));
+        EXPECT_EQ(table->raw(record, int(i)), cases[i].stored);
+    }
+}
+
 TEST(DbfTable, ValueThatDoesNotFitIsRefusedAndNothingChanges)
 {
     voskel::test::TempFolder folder;

@@ -23,6 +23,10 @@ TEST(Decimal, ParsesFieldTextAndRefusesGarbage)
         {"1.2.3", std::nullopt},
         {"-", std::nullopt},
         {"12a", std::nullopt},
+        {"9223372036854775807", "9223372036854775807"},
+        {"-922337203685477580.7", "-922337203685477580.7"},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775808", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto parsed = Decimal::parse(std::string_view(c.text));

@@ -154,13 +154,47 @@ Result<> carry(Table& target, Rec into, const Table& source, Rec record, const C
         text, QString::fromLatin1(target.layout()[pair.to].name), native(target.path())));
 }
 
-/// A field whose stored bytes mean the same on both sides, copied as it is.
-void copyRaw(Table& target, Rec into, const Table& source, Rec record, const Carried& pair)
+/// Bytes of a record whose fields mean the same on both sides: fields that
+/// stand next to each other in both tables are copied in one piece.
+struct RawRun
+{
+    int from = 0;  ///< offset in the source's record
+    int to = 0;  ///< offset in the target's record
+    int length = 0;
+};
+
+std::vector<RawRun> rawRuns(const Table& target, const Table& source, const std::vector<Carried>& carried)
 {
     const Table::State& from = TableAccess::of(source);
+    const Table::State& to = TableAccess::of(target);
+    std::vector<RawRun> runs;
+    for (const Carried& pair : carried) {
+        if (!pair.raw) {
+            continue;
+        }
+        const RawRun run {from.offsets[pair.from], to.offsets[pair.to], to.layout[pair.to].length};
+        if (!runs.empty() && runs.back().from + runs.back().length == run.from
+            && runs.back().to + runs.back().length == run.to) {
+            runs.back().length += run.length;
+        } else {
+            runs.push_back(run);
+        }
+    }
+    return runs;
+}
+
+/// The fields whose stored bytes mean the same on both sides, copied as they are.
+void copyRaw(Table& target, Rec into, const Table& source, Rec record, const std::vector<RawRun>& runs)
+{
+    if (runs.empty()) {
+        return;
+    }
+    const char* from = TableAccess::of(source).record(record);
     Table::State& to = TableAccess::of(target);
-    std::memcpy(to.changeableRecord(into) + to.offsets[pair.to], from.record(record) + from.offsets[pair.from],
-        static_cast<std::size_t>(to.layout[pair.to].length));
+    char* bytes = to.changeableRecord(into);
+    for (const RawRun& run : runs) {
+        std::memcpy(bytes + run.to, from + run.from, static_cast<std::size_t>(run.length));
+    }
     to.tellChanged(into);
 }
 
@@ -183,6 +217,7 @@ Result<> appendRecords(Table& target, const Table& source)
     if (!carried) {
         return tl::unexpected(carried.error());
     }
+    const std::vector<RawRun> runs = rawRuns(target, source, *carried);
     const Rec first = target.recordCount();
     const Table::State& state = TableAccess::of(target);
     const qsizetype memoSize = state.memo ? state.memo->appended.size() : 0;
@@ -192,11 +227,12 @@ Result<> appendRecords(Table& target, const Table& source)
         }
         auto into = target.append();
         Result<> carriedRecord = into ? ok() : Result<>(tl::unexpected(into.error()));
+        if (carriedRecord) {
+            copyRaw(target, *into, source, record, runs);
+        }
         for (std::size_t i = 0; carriedRecord && i < carried->size(); ++i) {
             const Carried& pair = (*carried)[i];
-            if (pair.raw) {
-                copyRaw(target, *into, source, record, pair);
-            } else {
+            if (!pair.raw) {
                 carriedRecord = carry(target, *into, source, record, pair);
             }
         }

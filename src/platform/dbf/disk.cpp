@@ -111,7 +111,7 @@ Result<> write(QFile& file, qint64 offset, QByteArrayView bytes)
     return ok();
 }
 
-Result<> flush(QFile& file)
+Result<> flush(QFile& file, bool durable)
 {
     if (injectedFailure()) {
         return injectedError(u"Не удалось сохранить на диске файл"_s, file.fileName());
@@ -119,9 +119,9 @@ Result<> flush(QFile& file)
     errno = 0;
     bool flushed = file.flush();
 #ifdef Q_OS_WIN
-    flushed = flushed && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
+    flushed = flushed && (!durable || FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))));
 #else
-    flushed = flushed && ::fsync(file.handle()) == 0;
+    flushed = flushed && (!durable || ::fsync(file.handle()) == 0);
 #endif
     if (!flushed) {
         const int systemError = errno;

@@ -15,8 +15,10 @@ namespace voskel::dbf::disk {
 [[nodiscard]] Result<> openForWriting(QFile& file, const QString& path);
 /// Writes `bytes` at `offset` of a file opened for writing.
 [[nodiscard]] Result<> write(QFile& file, qint64 offset, QByteArrayView bytes);
-/// Makes what was written to the file durable.
-[[nodiscard]] Result<> flush(QFile& file);
+/// Hands what was written to the file to the system and, when `durable`, makes
+/// it durable. A scratch folder's tables, which nothing needs after a crash,
+/// are not made durable.
+[[nodiscard]] Result<> flush(QFile& file, bool durable = true);
 /// Cuts or extends the file to `size` bytes.
 [[nodiscard]] Result<> resize(QFile& file, qint64 size);
 [[nodiscard]] Result<> remove(const QString& path);

@@ -175,7 +175,8 @@ std::optional<Journal> parsed(const QByteArray& journal)
     return parts;
 }
 
-Result<> writeFile(const QString& path, const std::vector<Piece>& pieces, std::optional<qint64> size)
+Result<> writeFile(
+    const QString& path, const std::vector<Piece>& pieces, std::optional<qint64> size, bool durable = true)
 {
     QFile file;
     if (auto opened = disk::openForWriting(file, path); !opened) {
@@ -191,15 +192,15 @@ Result<> writeFile(const QString& path, const std::vector<Piece>& pieces, std::o
             return resized;
         }
     }
-    return disk::flush(file);
+    return disk::flush(file, durable);
 }
 
-Result<> apply(const FileChange& change)
+Result<> apply(const FileChange& change, bool durable = true)
 {
     if (change.remove) {
         return QFile::exists(change.path) ? disk::remove(change.path) : ok();
     }
-    return writeFile(change.path, change.writes, change.size);
+    return writeFile(change.path, change.writes, change.size, durable);
 }
 
 Result<> restore(const QString& folder, const FileImage& image)
@@ -261,9 +262,11 @@ Result<> applyChanges(const std::vector<FileChange>& changes, const QString& jou
     });
     const QString folder = changes.empty() ? QString() : QFileInfo(changes.front().path).absolutePath();
     if (journalPath.isEmpty()) {
+        // A scratch folder: its tables are filled again before they are read
+        // after a crash, so they are written without waiting for the disk.
         for (const FileChange& change : changes) {
             if (auto applied
-                = change.replacedByNewFile ? disk::rename(newFileOf(change.path), change.path) : apply(change);
+                = change.replacedByNewFile ? disk::rename(newFileOf(change.path), change.path) : apply(change, false);
                 !applied) {
                 return applied;
             }

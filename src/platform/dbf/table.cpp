@@ -401,7 +401,9 @@ Rec Table::State::appendBlank()
         const Rec held = static_cast<Rec>(block.size() / recordLength);
         block.reserve(qsizetype(std::min(perBlock, std::max<Rec>(8, 2 * held))) * recordLength);
     }
-    block.append(blankRecord());
+    const qsizetype at = block.size();
+    block.resize(at + recordLength);
+    blankInto(block.data() + at);
     return record;
 }
 
@@ -455,14 +457,20 @@ void Table::State::forgetWatchers()
 
 Table::State::~State() = default;
 
-QByteArray Table::State::blankRecord() const
+void Table::State::blankInto(char* record) const
 {
-    QByteArray blank(recordLength, ' ');
+    std::memset(record, ' ', static_cast<std::size_t>(recordLength));
     for (std::size_t i = 0; i < layout.size(); ++i) {
         if (!isBlankedWithSpaces(layout[i])) {
-            std::memset(blank.data() + offsets[i], 0, static_cast<std::size_t>(layout[i].length));
+            std::memset(record + offsets[i], 0, static_cast<std::size_t>(layout[i].length));
         }
     }
+}
+
+QByteArray Table::State::blankRecord() const
+{
+    QByteArray blank(recordLength, Qt::Uninitialized);
+    blankInto(blank.data());
     return blank;
 }
 
@@ -848,63 +856,95 @@ Result<> wrongType(const Table::State& state, int field, const QString& wanted)
                     .arg(QChar::fromLatin1(static_cast<char>(state.layout[field].type))));
 }
 
-/// The text of a number as an N or F field of `field`'s width holds it, or nothing.
-std::optional<QByteArray> numberText(Decimal value, const Field& field)
+/// Writes the text of a number as an N or F field of `field`'s width holds it
+/// into `stored`, right-aligned after blanks; false when it does not fit. It is
+/// the text of Decimal::toString(decimals), laid out in place: a table of
+/// figures sets many numbers, and building each text as a string was most of
+/// its cost.
+bool writeNumberText(Decimal value, const Field& field, char* stored)
 {
     const Decimal exact = value.rounded(field.decimals);
     if (exact.scale() != field.decimals) {
-        return std::nullopt;
+        return false;
     }
-    QByteArray text = QByteArray::fromStdString(exact.toString(field.decimals));
-    if (text.size() > field.length) {
+    const int decimals = field.decimals;
+    const bool negative = exact.units() < 0;
+    std::uint64_t magnitude = static_cast<std::uint64_t>(exact.units());
+    if (negative) {
+        magnitude = std::uint64_t(0) - magnitude;
+    }
+    // The digits, last first, with zeros so that one stands before the point.
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    while (count <= decimals) {
+        digits[count++] = '0';
+    }
+    int wholeDigits = count - decimals;
+    int size = (negative ? 1 : 0) + count + (decimals > 0 ? 1 : 0);
+    if (size > field.length && decimals > 0 && wholeDigits == 1 && digits[count - 1] == '0') {
         // "0.5" reads the same as ".5": a zero before the point is the only thing that may go.
-        const qsizetype zero = text.startsWith('-') ? 1 : 0;
-        if (text.mid(zero, 2) == "0.") {
-            text.remove(zero, 1);
+        wholeDigits = 0;
+        --size;
+    }
+    if (size > field.length) {
+        return false;
+    }
+    char* out = stored;
+    std::memset(out, ' ', static_cast<std::size_t>(field.length - size));
+    out += field.length - size;
+    if (negative) {
+        *out++ = '-';
+    }
+    for (int i = decimals + wholeDigits - 1; i >= decimals; --i) {
+        *out++ = digits[i];
+    }
+    if (decimals > 0) {
+        *out++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) {
+            *out++ = digits[i];
         }
     }
-    if (text.size() > field.length) {
-        return std::nullopt;
-    }
-    return QByteArray(field.length - text.size(), ' ') + text;
+    return true;
 }
 
-/// The stored bytes of a number in `field`, or nothing when it does not fit.
-std::optional<QByteArray> numberBytes(Decimal value, const Field& field)
+/// Writes the stored bytes of a number in `field` into `stored`, which holds
+/// the field's width; false when it does not fit.
+bool writeNumberBytes(Decimal value, const Field& field, char* stored)
 {
     switch (field.type) {
     case FieldType::Numeric:
     case FieldType::Float:
-        return numberText(value, field);
+        return writeNumberText(value, field, stored);
     case FieldType::Integer: {
         const Decimal whole = value.rounded(0);
         if (whole.scale() != 0 || whole.units() < std::numeric_limits<std::int32_t>::min()
             || whole.units() > std::numeric_limits<std::int32_t>::max()) {
-            return std::nullopt;
+            return false;
         }
-        QByteArray bytes(4, '\0');
-        putLittleEndian(bytes.data(), static_cast<quint64>(whole.units()), 4);
-        return bytes;
+        putLittleEndian(stored, static_cast<quint64>(whole.units()), 4);
+        return true;
     }
     case FieldType::Currency: {
         const auto units = value.rounded(4).rescaled(4);
         if (!units || units->scale() != 4) {
-            return std::nullopt;
+            return false;
         }
-        QByteArray bytes(8, '\0');
-        putLittleEndian(bytes.data(), static_cast<quint64>(units->units()), 8);
-        return bytes;
+        putLittleEndian(stored, static_cast<quint64>(units->units()), 8);
+        return true;
     }
     case FieldType::Double: {
         const double number = value.toDouble();
         quint64 bits = 0;
         std::memcpy(&bits, &number, 8);
-        QByteArray bytes(8, '\0');
-        putLittleEndian(bytes.data(), bits, 8);
-        return bytes;
+        putLittleEndian(stored, bits, 8);
+        return true;
     }
     default:
-        return std::nullopt;
+        return false;
     }
 }
 
@@ -969,15 +1009,16 @@ Result<> Table::setNumber(Rec record, int field, Decimal value)
     if (!isNumberType(layout.type)) {
         return wrongType(*state_, field, u"число"_s);
     }
-    const auto bytes = numberBytes(value, layout);
-    if (!bytes) {
+    // A field is at most 255 bytes wide; the record changes only when the number fits.
+    char bytes[256];
+    if (!writeNumberBytes(value, layout, bytes)) {
         return fail(u"Число %1 не помещается в %2 (%3 знаков, %4 после точки)."_s
                         .arg(QString::fromStdString(value.toString()), fieldOf(*state_, field))
                         .arg(layout.length)
                         .arg(layout.decimals));
     }
-    std::memcpy(state_->changeableRecord(record) + state_->offsets[field], bytes->constData(),
-        static_cast<std::size_t>(layout.length));
+    std::memcpy(
+        state_->changeableRecord(record) + state_->offsets[field], bytes, static_cast<std::size_t>(layout.length));
     state_->tellChanged(record);
     return ok();
 }

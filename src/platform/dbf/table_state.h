@@ -95,6 +95,8 @@ struct Table::State
     void forgetWatchers();
     /// A blank record: blanks, binary fields zero.
     [[nodiscard]] QByteArray blankRecord() const;
+    /// Writes a blank record into `record`, which holds recordLength bytes.
+    void blankInto(char* record) const;
     /// The memo text of a block; empty for block 0.
     [[nodiscard]] QByteArray memoBytes(quint32 block) const;
 
