@@ -92,22 +92,27 @@ TEST(BankCheckWindow, AnswersWhileACheckRunsButStartsNoOtherAndStaysOpen)
         bank.appendRecord(u"Comm_Q7"_s, {{"year", u"2012"_s}, {"cod", code}, {"okpo", u"01234562"_s}});
     }
     QString countedMidRun;
-    bool anotherCouldStart = true;
+    bool enabledMidRun = false;
     bool closedMidRun = true;
     test::Dialogue dialogue({
         ui::expectWindow([&](QDialog& window) {
-            // A timer due at once: it comes while the check visits its organisations.
+            // A timer due at once: it comes while the check visits its organisations. The
+            // buttons stay enabled, as ever, but a click on another check or on the exit,
+            // and the close box, come to nothing until the check ends.
             QTimer::singleShot(0, &window, [&] {
                 countedMidRun = counter(window, OkpoButton)->text();
-                anotherCouldStart = checkButton(window, Presence)->isEnabled()
-                    || test::button(window, test::workbenchExit)->isEnabled();
+                enabledMidRun = checkButton(window, Presence)->isEnabled()
+                    && test::button(window, test::workbenchExit)->isEnabled();
+                QTest::mouseClick(checkButton(window, Presence), Qt::LeftButton);
+                QTest::mouseClick(test::button(window, test::workbenchExit), Qt::LeftButton);
                 window.close();
                 closedMidRun = !window.isVisible();
             });
             click(window, OkpoButton);
             EXPECT_EQ(countedMidRun, u"1"_s) << "the window's events wait for the end of the check";
-            EXPECT_FALSE(anotherCouldStart);
+            EXPECT_TRUE(enabledMidRun);
             EXPECT_FALSE(closedMidRun);
+            EXPECT_EQ(counter(window, Presence)->text(), QString()) << "a second check started mid-run";
             EXPECT_EQ(counter(window, OkpoButton)->text(), u"3"_s);
             EXPECT_TRUE(checkButton(window, Presence)->isEnabled());
             EXPECT_EQ(test::focused(window), checkButton(window, OkpoButton));

@@ -128,7 +128,11 @@ public:
         }
         bottom->addStretch(1);
         QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
-        connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+        connect(exit, &QPushButton::clicked, this, [this] {
+            if (!running_) {
+                reject();
+            }
+        });
         bottom->addWidget(exit);
         layout->addLayout(bottom);
 
@@ -221,16 +225,9 @@ private:
         if (running_) {
             return;
         }
-        // The window goes on answering while the check runs, at each organisation
-        // visited; no other check, and no exit, starts meanwhile.
+        // The window goes on answering while the check runs, its buttons enabled;
+        // no other check, no transfer file and no exit starts meanwhile.
         running_ = true;
-        QList<QPushButton*> enabled;
-        for (QPushButton* button : findChildren<QPushButton*>()) {
-            if (button->isEnabled()) {
-                enabled.append(button);
-                button->setEnabled(false);
-            }
-        }
         // The count is painted, and the window's events taken, at the first organisation
         // and then at most every 50 ms: a paint for each of thousands of organisations
         // takes longer than the check itself. The last number is painted at the end.
@@ -252,9 +249,6 @@ private:
         });
         if (visited > 0) {
             paint();
-        }
-        for (QPushButton* button : std::as_const(enabled)) {
-            button->setEnabled(true);
         }
         running_ = false;
         buttons_[check]->setFocus();
@@ -307,6 +301,9 @@ private:
 
     void offerRegionFile(const std::function<void(Workspace&)>& writeRegionFile)
     {
+        if (running_) {
+            return;
+        }
         hide();
         if (ui::SayYN({u"Перед  созданием  файла  передачи для  MOZ"_s, u"ОБЯЗАТЕЛЬНО проведите проверку информации!"_s,
                 u" "_s, u"Создать файл передачи?"_s})) {
