@@ -242,12 +242,21 @@ struct Rewrite
     Rec records;
     Rec firstShows;  ///< which record of the file the first one afterwards is
     Rec secondShows;
+    bool firstDeleted;  ///< whether the first record afterwards is marked deleted
 };
 
 const Rewrite rewrites[] = {
-    {"a pack", [](Table& table) { table.setDeleted(0, true), (void)table.pack(); }, wideRecords - 1, 1, 2},
+    {"a pack", [](Table& table) { table.setDeleted(0, true), (void)table.pack(); }, wideRecords - 1, 1, 2, false},
     {"kept records in another order", [](Table& table) { table.keepOnly(everySecondBackwards(table)); },
-        wideRecords / 2, wideRecords - 1, wideRecords - 3},
+        wideRecords / 2, wideRecords - 1, wideRecords - 3, false},
+    // As the deletion of a whole year or the change of registration change every record in place.
+    {"every record marked deleted",
+        [](Table& table) {
+            for (Rec record = 0; record < table.recordCount(); ++record) {
+                table.setDeleted(record, true);
+            }
+        },
+        wideRecords, 0, 1, true},
 };
 
 TEST(DbfJournal, ARewriteOfALargeTableSavesNoneOfItsRecordsAndLeavesNothingBeside)
@@ -287,6 +296,8 @@ TEST(DbfJournal, ARewriteOfALargeTableSavesNoneOfItsRecordsAndLeavesNothingBesid
         ASSERT_EQ(big.recordCount(), rewrite.records);
         EXPECT_EQ(big.number(0, 2), Decimal::whole(rewrite.firstShows));
         EXPECT_EQ(big.number(1, 2), Decimal::whole(rewrite.secondShows));
+        EXPECT_EQ(big.isDeleted(0), rewrite.firstDeleted);
+        EXPECT_EQ(big.isDeleted(rewrite.records - 1), rewrite.firstDeleted);
         EXPECT_EQ(QFileInfo(big.path()).size(), 32 * 5 + 1 + qint64(rewrite.records) * 275 + 1);
         EXPECT_EQ(QFile::permissions(big.path()) & ~(QFile::ReadUser | QFile::WriteUser), rights);
     }

@@ -272,6 +272,7 @@ Result<> Transaction::commit()
     std::vector<Table*> written;
     /// Tables written whole into new files beside them, which take their places.
     std::vector<QString> newFiles;
+    std::vector<Table*> writtenBeside;
     const auto dropNewFiles = [&] {
         for (const QString& path : newFiles) {
             if (QFile::exists(path)) {
@@ -301,6 +302,7 @@ Result<> Transaction::commit()
         // leaves it for the next start to delete.
         const QString newPath = state.path + QLatin1StringView(newFileSuffix);
         newFiles.push_back(newPath);
+        writtenBeside.push_back(table.get());
         if (auto wrote = state.writeWholeFileTo(newPath); !wrote) {
             dropNewFiles();
             return wrote;
@@ -320,7 +322,9 @@ Result<> Transaction::commit()
     // the writes, and the next read needs no fresh mapping of the whole file.
     std::vector<Table*> released;
     for (Table* table : written) {
-        if (isReplacing(database.replacements, table) || !TableAccess::of(*table).keepsItsSize()) {
+        // A table written beside is another file after the commit, whatever its size.
+        const bool beside = std::find(writtenBeside.begin(), writtenBeside.end(), table) != writtenBeside.end();
+        if (isReplacing(database.replacements, table) || beside || !TableAccess::of(*table).keepsItsSize()) {
             released.push_back(table);
         }
     }

@@ -596,10 +596,11 @@ std::vector<Rec> recordsToWrite(const Table::State& state)
 
 bool Table::State::rewritesBeside() const
 {
-    if (created || (!moved && count >= committedCount)) {
+    if (created) {
         return false;
     }
     // What is written in place, and what the journal saves of it and of the records cut off.
+    // Records appended past the end cost the journal nothing and are not counted.
     qint64 inPlace = qint64(std::max(count, committedCount) - count) * recordLength;
     const auto cost = [&](Rec record) { return record < committedCount ? 2 * qint64(recordLength) : recordLength; };
     for (const auto& entry : changed) {
