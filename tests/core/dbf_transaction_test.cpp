@@ -245,6 +245,31 @@ struct Rewrite
     bool firstDeleted;  ///< whether the first record afterwards is marked deleted
 };
 
+/// Makes `change` to table `name` with the disk full from the N-th operation
+/// on, for every N until the change is made; each failed try must leave the
+/// folder as `before`. Gives the largest journal any try left.
+qint64 changeThroughAFullDisk(
+    const QString& folder, const Files& before, const QString& name, const std::function<void(Table&)>& change)
+{
+    const QString journal = folder + u"/changes.jnl"_s;
+    qint64 largestJournal = 0;
+    bool committed = false;
+    for (int failAt = 1; !committed; ++failAt) {
+        EXPECT_LT(failAt, 40) << "the change was never made";
+        if (failAt >= 40) {
+            break;
+        }
+        auto database = take(Database::open(folder));
+        EXPECT_EQ(snapshot(folder), before) << "a failed try at " << failAt - 1 << " left the folder changed";
+        const FaultInjection fullDisk(failAt, FaultInjection::Mode::FailFromThenOn);
+        Transaction transaction(*database);
+        change(*take(database->table(name)));
+        committed = transaction.commit().has_value();
+        largestJournal = std::max(largestJournal, QFileInfo(journal).size());
+    }
+    return largestJournal;
+}
+
 const Rewrite rewrites[] = {
     {"a pack", [](Table& table) { table.setDeleted(0, true), (void)table.pack(); }, wideRecords - 1, 1, 2, false},
     {"kept records in another order", [](Table& table) { table.keepOnly(everySecondBackwards(table)); },
@@ -274,21 +299,7 @@ TEST(DbfJournal, ARewriteOfALargeTableSavesNoneOfItsRecordsAndLeavesNothingBesid
         const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/big.dbf"_s, rights));
         const Files before = snapshot(folder.path());
-        const QString journal = folder.path() + u"/changes.jnl"_s;
-        // The disk is full from the N-th operation on, for every N until the change is made.
-        qint64 largestJournal = 0;
-        bool committed = false;
-        for (int failAt = 1; !committed; ++failAt) {
-            ASSERT_LT(failAt, 40) << "the change was never made";
-            auto database = take(Database::open(folder.path()));
-            ASSERT_EQ(snapshot(folder.path()), before);
-            const FaultInjection fullDisk(failAt, FaultInjection::Mode::FailFromThenOn);
-            Transaction change(*database);
-            rewrite.change(*take(database->table(u"big"_s)));
-            committed = change.commit().has_value();
-            largestJournal = std::max(largestJournal, QFileInfo(journal).size());
-        }
-        EXPECT_LT(largestJournal, 1000);
+        EXPECT_LT(changeThroughAFullDisk(folder.path(), before, u"big"_s, rewrite.change), 1000);
 
         auto database = take(Database::open(folder.path()));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {u"big.dbf"_s});
@@ -394,16 +405,7 @@ t.close()
         take(notes.setText(2, 2, u"Новое примечание"_s));
         take(notes.pack());
     };
-    bool committed = false;
-    for (int failAt = 1; !committed; ++failAt) {
-        ASSERT_LT(failAt, 40) << "the change was never made";
-        auto database = take(Database::open(folder.path()));
-        ASSERT_EQ(snapshot(folder.path()), before);
-        const FaultInjection fullDisk(failAt, FaultInjection::Mode::FailFromThenOn);
-        Transaction transaction(*database);
-        change(*take(database->table(u"notes"_s)));
-        committed = transaction.commit().has_value();
-    }
+    changeThroughAFullDisk(folder.path(), before, u"notes"_s, change);
     auto database = take(Database::open(folder.path()));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList {u"notes.dbf"_s, u"notes.fpt"_s}));
     const Table& notes = *take(database->table(u"notes"_s));

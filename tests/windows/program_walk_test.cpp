@@ -35,6 +35,21 @@ ui::ScriptStep typeLoginPassword(const QString& password)
     });
 }
 
+/// The restore window's button, its question answered yes, and the notice of success.
+QList<ui::ScriptStep> restoreFromTheBackup()
+{
+    return {
+        ui::expectWindow([](QDialog& window) {
+            EXPECT_EQ(window.windowTitle(), u"Восстановление данных из резервной копии базы данных (БД)"_s);
+            test::click(window, u"Восстановление данных из резервной копии"_s);
+        }),
+        ui::expectQuestion({u"Восстановить базу данных из резервной копии?"_s, u" "_s,
+                               u"Текущая информация при этом будет УТЕРЕНА!"_s},
+            true),
+        ui::expectNotice({u"Восстановление информации УСПЕШНО проведено!"_s}),
+    };
+}
+
 QStringList dailyArchiveNotice(const ProgramFolder& folder)
 {
     const QString daily = QDir(folder.archiveFolder()).filePath(QDate::currentDate().toString(u"yyMMdd"_s) + u".7z"_s);
@@ -95,20 +110,13 @@ TEST(ProgramWalk, RegistersBacksUpAndComesBackFromALostTable)
     const QString lost = QDir(folder.dataFolder()).filePath(u"Pat_2.dbf"_s);
     ASSERT_TRUE(QFile::remove(lost));
     {
-        test::Dialogue dialogue({
-            ui::expectNotice(
-                {u"Нарушена целостность базы данных !"_s, QString(), u"Отсутствует файл: "_s + nativePath(lost),
-                    QString(), u"Необходимо провести операцию ВОССТАНОВЛЕНИЯ"_s}),
-            typeLoginPassword(u"abc"_s),
-            ui::expectWindow([](QDialog& window) {
-                EXPECT_EQ(window.windowTitle(), u"Восстановление данных из резервной копии базы данных (БД)"_s);
-                test::button(window, u"Восстановление данных из резервной копии"_s)->click();
-            }),
-            ui::expectQuestion({u"Восстановить базу данных из резервной копии?"_s, u" "_s,
-                                   u"Текущая информация при этом будет УТЕРЕНА!"_s},
-                true),
-            ui::expectNotice({u"Восстановление информации УСПЕШНО проведено!"_s}),
-        });
+        test::Dialogue dialogue(QList<ui::ScriptStep> {
+                                    ui::expectNotice({u"Нарушена целостность базы данных !"_s, QString(),
+                                        u"Отсутствует файл: "_s + nativePath(lost), QString(),
+                                        u"Необходимо провести операцию ВОССТАНОВЛЕНИЯ"_s}),
+                                    typeLoginPassword(u"abc"_s),
+                                }
+            + restoreFromTheBackup());
         Program program(folder);
         ASSERT_TRUE(program.start());
         EXPECT_TRUE(program.context().gM11);
@@ -147,15 +155,7 @@ TEST(ProgramWalk, ANewInstallationThatLostTheListOfRegionsIsOfferedTheRestore)
         runChoosing(program, {u"Выход"_s}, {u"Создание резервной копии базы данных"_s, u"Настройка программы"_s});
     }
     {
-        test::Dialogue dialogue({
-            integrityNotice,
-            ui::expectWindow(
-                [](QDialog& window) { test::click(window, u"Восстановление данных из резервной копии"_s); }),
-            ui::expectQuestion({u"Восстановить базу данных из резервной копии?"_s, u" "_s,
-                                   u"Текущая информация при этом будет УТЕРЕНА!"_s},
-                true),
-            ui::expectNotice({u"Восстановление информации УСПЕШНО проведено!"_s}),
-        });
+        test::Dialogue dialogue(QList<ui::ScriptStep> {integrityNotice} + restoreFromTheBackup());
         Program program(folder);
         ASSERT_TRUE(program.start());
         runChoosing(program, {u"Восстановление данных из резервной копии БД"_s});
