@@ -255,12 +255,19 @@ bool isPortableFileName(const QString& name)
         name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || QStringView(u"<>:\"|?*").contains(c); });
 }
 
-/// The file name of a member that `rule` allows, or nothing.
-std::optional<QString> allowedName(const ArchiveEntry& entry, const ExtractionRule& rule)
+/// Whether a member's path leads out of the folder it is extracted into:
+/// a part "..", or a path from the root of a disk.
+bool leavesItsFolder(const QString& path)
 {
-    if (!entry.isPlainFile) {
-        return std::nullopt;
-    }
+    const QStringList parts = pathParts(path);
+    static const QRegularExpression drive(u"^[A-Za-z]:"_s);
+    return parts.front().isEmpty() || drive.match(parts.front()).hasMatch() || parts.contains(u".."_s);
+}
+
+/// The file name of an entry that lies directly in the rule's folder and
+/// bears one of its endings, whatever the entry is, or nothing.
+std::optional<QString> nameInRule(const ArchiveEntry& entry, const ExtractionRule& rule)
+{
     // An absolute path, "..", "." or an empty part never equals the folder.
     QStringList parts = pathParts(entry.path);
     const QString name = parts.takeLast();
@@ -277,6 +284,29 @@ std::optional<QString> allowedName(const ArchiveEntry& entry, const ExtractionRu
         return name.size() > ending.size() && name.endsWith(ending, Qt::CaseInsensitive);
     });
     return expectedEnding ? std::optional<QString>(name) : std::nullopt;
+}
+
+/// The file name of a member that `rule` allows, or nothing.
+std::optional<QString> allowedName(const ArchiveEntry& entry, const ExtractionRule& rule)
+{
+    return entry.isPlainFile ? nameInRule(entry, rule) : std::nullopt;
+}
+
+/// Why the rule refuses an entry as a stray; empty when it does not.
+QString strayReason(const ArchiveEntry& entry, const ExtractionRule& rule)
+{
+    if (!rule.refuseStrayEntries) {
+        return {};
+    }
+    if (leavesItsFolder(entry.path)) {
+        return u"путь записи %1 выводит за пределы папки, в которую извлекается архив"_s.arg(entry.path);
+    }
+    if (entry.isPlainFile || !nameInRule(entry, rule)) {
+        return {};
+    }
+    return entry.isFolder
+        ? u"запись %1 — папка, а не файл"_s.arg(entry.path)
+        : u"запись %1 — ссылка или особый файл (устройство, канал), а не обычный файл"_s.arg(entry.path);
 }
 
 /// A path as Windows would compare it.
@@ -489,6 +519,11 @@ Result<QList<TakenMember>> Archiver::extractSafely(
         return tl::unexpected(entries.error());
     }
 
+    for (const ArchiveEntry& entry : *entries) {
+        if (const QString stray = strayReason(entry, rule); !stray.isEmpty()) {
+            return refuse(stray);
+        }
+    }
     qint64 listedSize = 0;
     for (const ArchiveEntry& entry : *entries) {
         if (entry.size > rule.sizeLimit - listedSize) {

@@ -42,6 +42,11 @@ struct ExtractionRule
     QString folder;  ///< "dbf", "tmp", or empty for the top; any letter case or separator
     QStringList endings;  ///< ".dbf", ".fpt", ".sab"; any letter case
     qint64 sizeLimit = archiveSizeLimit;  ///< the most the whole archive may list
+    /// Refuses the archive, naming the entry, where one would otherwise be
+    /// left in it unseen: an entry whose path leaves its folder ("..", a path
+    /// from the root), or an entry of the folder and endings that is not a
+    /// plain file (a link, folder, device or pipe).
+    bool refuseStrayEntries = false;
 };
 
 /// A member taken out of an archive into the staging folder.
@@ -88,7 +93,8 @@ public:
     /// Extracts into the empty `stagingFolder` the members that `rule`
     /// allows, and nothing else: no folders, links, "..", absolute paths,
     /// other folders or endings. An archive whose listed size passes the
-    /// rule's limit or the free disk, or that holds an allowed member twice
+    /// rule's limit or the free disk, that holds a stray entry where the rule
+    /// refuses them, or that holds an allowed member twice
     /// (listed twice, or names differing only in letter case), is refused;
     /// so is one whose extraction fails, a member whose name the disk cannot
     /// take named, and the staging folder is then left empty. Gives the

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -350,6 +352,93 @@ TEST_F(ArchiverTest, RefusesWhatCannotBeTakenWhole)
         }
     }
     EXPECT_EQ(filesUnder(nonEmpty), QStringList {u"left.dbf"_s});
+}
+
+/// Where the rule asks it, an entry that would be left in the archive unseen
+/// refuses the whole archive, named; nothing is extracted and no link followed.
+TEST_F(ArchiverTest, RefusesStrayEntriesWhereTheRuleAsks)
+{
+    ExtractionRule rule {u"tmp"_s, {u".dbf"_s, u".fpt"_s}};
+    rule.refuseStrayEntries = true;
+    const QString bankTable = path(u"dbf/DOS3_1.DBF"_s);
+    const QByteArray bankBytes = readFile(bankTable);
+    /// An archive of a plain tmp/serv.dbf and `entry`, made in the folder by `make`, then renamed to `stored`.
+    const auto archiveWith = [&](const QString& entry, const std::function<bool(const QString&)>& make,
+                                 const QString& stored = {}) {
+        const QString source = root.file(u"craft/"_s);
+        writeFile(root.file(u"craft/tmp/serv.dbf"_s), "serv");
+        EXPECT_TRUE(make(root.file(u"craft/"_s + entry))) << entry.toStdString();
+        const QString archive = path(u"stray%1.7z"_s.arg(++craftedCount));
+        EXPECT_EQ(sevenZip({u"a"_s, u"-mx=1"_s, u"-snl"_s, archive, u"tmp/serv.dbf"_s, entry}, source).exitCode, 0);
+        if (!stored.isEmpty()) {
+            EXPECT_EQ(sevenZip({u"rn"_s, archive, entry, stored}, source).exitCode, 0);
+        }
+        QDir(source).removeRecursively();
+        return archive;
+    };
+    const auto linkTo
+        = [](const QString& target) { return [target](const QString& link) { return QFile::link(target, link); }; };
+    const auto plainFile = [](const QString& file) {
+        writeFile(file, "stray");
+        return true;
+    };
+    const auto folder = [](const QString& name) { return QDir().mkpath(name); };
+    const auto pipe = [](const QString& name) { return ::mkfifo(QFile::encodeName(name).constData(), 0644) == 0; };
+
+    struct Case
+    {
+        const char* what;
+        QString archive;
+        QString reason;
+    };
+    const QString special = u"ссылка или особый файл (устройство, канал), а не обычный файл"_s;
+    const QString leaves = u"выводит за пределы папки, в которую извлекается архив"_s;
+    const Case cases[] = {
+        {"a link to a bank table", archiveWith(u"tmp/Dos3_1.dbf"_s, linkTo(bankTable)),
+            u"запись tmp/Dos3_1.dbf — "_s + special},
+        {"a link to a system file", archiveWith(u"tmp/Pat_2.dbf"_s, linkTo(u"/etc/passwd"_s)),
+            u"запись tmp/Pat_2.dbf — "_s + special},
+        {"a link to a memo file", archiveWith(u"tmp/Dos3_1.FPT"_s, linkTo(bankTable)),
+            u"запись tmp/Dos3_1.FPT — "_s + special},
+        {"a pipe", archiveWith(u"tmp/Dos3_2.dbf"_s, pipe), u"запись tmp/Dos3_2.dbf — "_s + special},
+        {"a folder named as a table", archiveWith(u"tmp/Dos3_3.dbf"_s, folder),
+            u"запись tmp/Dos3_3.dbf — папка, а не файл"_s},
+        {"a path up two folders", archiveWith(u"tmp/x.dbf"_s, plainFile, u"tmp/../../x.dbf"_s),
+            u"путь записи tmp/../../x.dbf "_s + leaves},
+        {"a path up from the top", archiveWith(u"tmp/x.dbf"_s, plainFile, u"../x.dbf"_s),
+            u"путь записи ../x.dbf "_s + leaves},
+        {"a path up in Windows separators", archiveWith(u"tmp/x.dbf"_s, plainFile, u"tmp\\..\\x.dbf"_s),
+            u"путь записи tmp\\..\\x.dbf "_s + leaves},
+        {"a path from the root", archiveWith(u"tmp/x.txt"_s, plainFile, u"/var/x.txt"_s),
+            u"путь записи /var/x.txt "_s + leaves},
+        {"a path from a Windows disk", archiveWith(u"tmp/x.dbf"_s, plainFile, u"C:\\x.dbf"_s),
+            u"путь записи C:\\x.dbf "_s + leaves},
+    };
+    const QString staging = root.file(u"staging/tmp/"_s);
+    for (const Case& c : cases) {
+        const Result<QList<TakenMember>> taken = archiver->extractSafely(c.archive, rule, staging);
+        ASSERT_FALSE(taken) << c.what;
+        EXPECT_EQ(taken.error().message, u"Архив %1 не принят: %2."_s.arg(nativePath(c.archive), c.reason))
+            << c.what << ": " << taken.error().message.toStdString();
+        EXPECT_TRUE(QDir(staging).isEmpty()) << c.what;
+    }
+    EXPECT_EQ(filesUnder(root.file(u"staging/"_s)), QStringList {});
+    EXPECT_FALSE(QFileInfo::exists(root.file(u"x.dbf"_s)));
+    EXPECT_EQ(readFile(bankTable), bankBytes);
+
+    // Links of other folders or endings are no members; they stay in the
+    // archive as before, and so does everything where the rule does not ask.
+    const QString others = archiveWith(u"tmp/notes.txt"_s, linkTo(u"/etc/passwd"_s));
+    for (const bool refusing : {true, false}) {
+        rule.refuseStrayEntries = refusing;
+        const Result<QList<TakenMember>> taken = archiver->extractSafely(others, rule, staging);
+        ASSERT_TRUE(taken) << taken.error().message.toStdString();
+        EXPECT_EQ(filesUnder(staging), QStringList {u"serv.dbf"_s});
+        QFile::remove(staging + u"serv.dbf"_s);
+    }
+    const Result<QList<TakenMember>> lenient = archiver->extractSafely(cases[0].archive, rule, staging);
+    ASSERT_TRUE(lenient) << lenient.error().message.toStdString();
+    EXPECT_EQ(filesUnder(staging), QStringList {u"serv.dbf"_s});
 }
 
 TEST(ArchiverLookup, SearchesTheProgramFolderFirstAndSaysWhenThereIsNone)
