@@ -185,7 +185,10 @@ Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path)
     file.sourcePath_ = source;
     file.stagingFolder_ = staging.path();  // from here on the object deletes the folder
 
-    auto taken = archiver->extractSafely(source, {QString::fromUtf16(memberFolder), {u".dbf"_s}}, staging.path());
+    // A table with memo fields travels with its memo file beside it.
+    ExtractionRule rule {QString::fromUtf16(memberFolder), {u".dbf"_s, u".fpt"_s}};
+    rule.refuseStrayEntries = true;
+    auto taken = archiver->extractSafely(source, rule, staging.path());
     if (!taken) {
         return failure(taken);
     }
@@ -196,8 +199,18 @@ Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path)
     file.members_ = std::move(*members);
     // Every member is checked now, so that a damaged one refuses the file before anything reads it.
     for (const TakenMember& extracted : *taken) {
-        const QString name = QFileInfo(extracted.stagedPath).fileName();
-        if (auto opened = file.members_->table(name); !opened) {
+        const QFileInfo staged(extracted.stagedPath);
+        if (staged.suffix().compare(u"dbf"_s, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        if (auto opened = file.members_->table(staged.fileName()); !opened) {
+            // The table layer names the memo file that it did not find.
+            const QString memo = staged.completeBaseName() + u".fpt"_s;
+            if (!findFile(staging.path(), memo) && opened.error().message.contains(memo)) {
+                const QString ending = extracted.memberPath.endsWith(u".DBF"_s) ? u".FPT"_s : u".fpt"_s;
+                return refuse(u"в нем нет файла примечаний %1 к таблице %2"_s.arg(
+                    extracted.memberPath.chopped(4) + ending, extracted.memberPath));
+            }
             return refuse(u"его таблица %1 не читается. %2"_s.arg(extracted.memberPath, opened.error().message));
         }
     }

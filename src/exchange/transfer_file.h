@@ -128,14 +128,16 @@ private:
     std::vector<FileOrganisation> organisations_;
 };
 
-/// Opens the transfer file at `path`: lists it, extracts the plain .dbf files
-/// stored directly under "tmp\" (no folders, links, "..", other folders or
-/// endings) into an empty staging folder of tmp/, reads the sender from
+/// Opens the transfer file at `path`: lists it, extracts the plain .dbf tables
+/// and .fpt memo files stored directly under "tmp\" (nothing of other folders
+/// or endings) into an empty staging folder of tmp/, reads the sender from
 /// serv.dbf and the organisations from the sender's member.
 /// A file that is no whole 7z archive, is encrypted, lists more than the
-/// archiver allows or the disk holds, whose organisation member is missing or
-/// lacks `year` or `cod`, whose tables are damaged, or whose year is not four
-/// digits, is refused with a message that names it; nothing of it stays.
+/// archiver allows or the disk holds, holds an entry whose path leaves its
+/// folder or a member that is a link, folder or device, whose organisation
+/// member is missing or lacks `year` or `cod`, whose tables are damaged or
+/// lack their memo files, or whose year is not four digits, is refused with a
+/// message that names it and the entry; nothing of it stays.
 [[nodiscard]] Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path);
 
 /// Whether `year` is four digits, as every key of the bank begins.

@@ -7,6 +7,7 @@
 #include "exchange/transfer_input.h"
 #include "exchange/transfer_writers.h"
 #include "platform/dbf/disk.h"
+#include "platform/program_folder.h"
 #include "register/organisation_entry.h"
 #include "register/registration_code.h"
 #include "shell/service_tables.h"
@@ -322,6 +323,47 @@ TEST(TransferInput, SeveralOrganisationsRefusedWhole)
         }
         EXPECT_EQ(installation.tables(), before);
     }
+}
+
+/// A sibling's tables of version 0xF5 with memo fields come with their memo
+/// files and are entered with the memo texts; a memo file left out of the
+/// archive refuses the file, named.
+TEST(TransferInput, ASiblingsTablesWithMemoFieldsTravelWithTheirMemoFiles)
+{
+    const QString members
+        = u"member('serv.dbf', 'prg_n C(6); ver C(4)', [('ZOKA', '3')])\n"
+          u"member('COMMON.DBF', 'year C(4); cod C(12); s_name C(60); name M', [('2021', '05001mp00001', 'Первая', "
+          u"'Городская клиническая больница № 1 имени С. П. Боткина'), ('2021', '05002mp00001', 'Вторая', "
+          u"'Областной онкологический диспансер')], kind='fp')\n"
+          u"member('DOS3_1.DBF', 'year C(4); cod C(12); typ C(1); pp0111 N(14,0); note M',"
+          u" [('2021', '05001mp00001', '1', 5, 'Примечание к форме')], kind='fp')\n"_s;
+    Installation installation;
+    test::TempFolder outside;
+    const QString path = makeFile(outside, members);
+    QFile table(outside.file(u"outside/work/tmp/COMMON.DBF"_s));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    ASSERT_EQ(static_cast<unsigned char>(table.read(1).at(0)), 0xF5);
+    {
+        TransferFile file = take(openTransferFile(installation.workspace, path));
+        const dbf::Table* counts = take(file.member(u"Dos3_1.dbf"_s));
+        ASSERT_NE(counts, nullptr);
+        EXPECT_EQ(counts->text(0, *counts->fieldIndex("note")), u"Примечание к форме"_s);
+        const auto input = take(enterSeveralOrganisations(*installation.bank, file, u"77"_s));
+        EXPECT_EQ(input.message, QStringList {u"Информация за 2021 год введена в VOSKEL!"_s});
+    }
+    EXPECT_EQ(installation.rows(u"Comm_Q7"_s, u"cod,name"_s),
+        u"77001mp00001|Городская клиническая больница № 1 имени С. П. Боткина\n"
+        u"77002mp00001|Областной онкологический диспансер"_s);
+    EXPECT_EQ(installation.rows(u"Dos3_1"_s, u"cod,typ,pp0111"_s), u"77001mp00001|1|5"_s);
+
+    const test::ProcessOutput removed = test::run(u"7za"_s, {u"d"_s, path, u"tmp/DOS3_1.FPT"_s});
+    ASSERT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    const Result<TransferFile> withoutMemo = openTransferFile(installation.workspace, path);
+    ASSERT_FALSE(withoutMemo);
+    EXPECT_EQ(withoutMemo.error().message,
+        u"Файл передачи %1 не принят: в нем нет файла примечаний tmp/DOS3_1.FPT к таблице tmp/DOS3_1.DBF."_s.arg(
+            nativePath(path)));
+    EXPECT_TRUE(QDir(installation.folder.scratchFolder()).isEmpty());
 }
 
 /// The one organisation takes only its own records, the first of each key,

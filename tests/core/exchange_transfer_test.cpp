@@ -489,21 +489,19 @@ TEST(TransferFileReading, AFileThatNoSenderWroteIsForeignAndLeavesNothing)
     }
 }
 
-TEST(TransferFileReading, MembersOutsideTmpLinksAndOtherEndingsAreLeftInTheArchive)
+TEST(TransferFileReading, MembersOfOtherFoldersAndEndingsAreLeftInTheArchive)
 {
     test::TempFolder place;
     const QString archive = plainForeignFile(place, u"stray"_s);
     const QString strays = place.file(u"strays/"_s);
-    for (const QString& name :
-        {u"dbf/All_Org2.dbf"_s, u"tmp/climb.dbf"_s, u"tmp/notes.txt"_s, u"tmp/deep/Dos3_1.dbf"_s, u"Dos3_3.dbf"_s}) {
+    for (const QString& name : {u"dbf/All_Org2.dbf"_s, u"tmp/notes.txt"_s, u"tmp/deep/Dos3_1.dbf"_s, u"Dos3_3.dbf"_s}) {
         QFile stray(place.file(u"strays/"_s + name));
         ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
         stray.write("stray");
     }
-    ASSERT_TRUE(QFile::link(u"/etc/hostname"_s, strays + u"tmp/Dos3_2.dbf"_s));
+    ASSERT_TRUE(QFile::link(u"/etc/hostname"_s, strays + u"tmp/readme.txt"_s));
     ASSERT_EQ(sevenZip({u"a"_s, u"-snl"_s, archive, u"dbf"_s, u"tmp"_s, u"Dos3_3.dbf"_s}, strays).exitCode, 0);
-    ASSERT_EQ(sevenZip({u"rn"_s, archive, u"tmp/climb.dbf"_s, u"tmp/../dbf/Comm_Q7.dbf"_s}).exitCode, 0);
-    for (const QString& stray : {u"tmp/../dbf/Comm_Q7.dbf"_s, u"tmp/Dos3_2.dbf"_s, u"dbf/All_Org2.dbf"_s}) {
+    for (const QString& stray : {u"tmp/deep/Dos3_1.dbf"_s, u"tmp/readme.txt"_s, u"dbf/All_Org2.dbf"_s}) {
         ASSERT_TRUE(listed(archive).contains(stray)) << stray.toStdString();
     }
 
@@ -512,7 +510,63 @@ TEST(TransferFileReading, MembersOutsideTmpLinksAndOtherEndingsAreLeftInTheArchi
     TransferFile file = take(openTransferFile(installation.workspace, archive));
     ASSERT_FALSE(file.isForeign());
     EXPECT_EQ(filesUnder(file.stagingFolder()), (QStringList {u"comm_q7.dbf"_s, u"serv.dbf"_s}));
-    EXPECT_EQ(take(file.member(u"Dos3_2.dbf"_s)), nullptr);
+    EXPECT_EQ(take(file.member(u"Dos3_1.dbf"_s)), nullptr);
+    installation.bank->closeAll();
+    EXPECT_EQ(snapshot(installation.folder.dataFolder()), bankBefore);
+}
+
+/// An entry that would otherwise stay behind unseen, a member that is no
+/// plain file or a path out of tmp/, refuses the whole file and is named; no
+/// link is followed and nothing lands outside tmp/.
+TEST(TransferFileReading, MembersThatAreLinksOrLeaveTmpRefuseTheFileNamingThem)
+{
+    test::TempFolder place;
+    Installation installation;
+    const QString bankTable = installation.path(u"dbf/Dos3_1.dbf"_s);
+    /// A plain file of one organisation with the entry `name` added: a link to `target`, else a table renamed to
+    /// `name`.
+    const auto withEntry = [&](const QString& file, const QString& name, const QString& target) {
+        const QString archive = plainForeignFile(place, file);
+        const QString source = place.file(file + u".extra/"_s);
+        const QString made = place.file(file + u".extra/tmp/Dos3_3.dbf"_s);
+        if (!target.isEmpty()) {
+            EXPECT_TRUE(QFile::link(target, made));
+        } else {
+            EXPECT_TRUE(QFile::copy(bankTable, made));
+        }
+        EXPECT_EQ(sevenZip({u"a"_s, u"-snl"_s, archive, u"tmp/Dos3_3.dbf"_s}, source).exitCode, 0);
+        EXPECT_EQ(sevenZip({u"rn"_s, archive, u"tmp/Dos3_3.dbf"_s, name}).exitCode, 0);
+        EXPECT_TRUE(listed(archive).contains(name)) << name.toStdString();
+        return archive;
+    };
+    const QString link = u"ссылка или особый файл (устройство, канал), а не обычный файл"_s;
+    const QString leaves = u"выводит за пределы папки, в которую извлекается архив"_s;
+    const struct
+    {
+        const char* what;
+        QString archive;
+        QString reason;
+    } files[] = {
+        {"a link to a bank table", withEntry(u"bank"_s, u"tmp/Dos3_1.dbf"_s, bankTable),
+            u"запись tmp/Dos3_1.dbf — "_s + link},
+        {"a link to a system file", withEntry(u"system"_s, u"tmp/Pat_2.dbf"_s, u"/etc/passwd"_s),
+            u"запись tmp/Pat_2.dbf — "_s + link},
+        {"a path up out of the program folder", withEntry(u"up"_s, u"tmp/../../x.dbf"_s, {}),
+            u"путь записи tmp/../../x.dbf "_s + leaves},
+        {"a path beside tmp", withEntry(u"beside"_s, u"../x.dbf"_s, {}), u"путь записи ../x.dbf "_s + leaves},
+        {"a path into the bank", withEntry(u"bank-path"_s, u"tmp/../dbf/Comm_Q7.dbf"_s, {}),
+            u"путь записи tmp/../dbf/Comm_Q7.dbf "_s + leaves},
+    };
+    const auto bankBefore = snapshot(installation.folder.dataFolder());
+    for (const auto& c : files) {
+        const Result<TransferFile> file = openTransferFile(installation.workspace, c.archive);
+        ASSERT_FALSE(file) << c.what;
+        EXPECT_EQ(file.error().message, u"Архив %1 не принят: %2."_s.arg(nativePath(c.archive), c.reason))
+            << c.what << ": " << file.error().message.toStdString();
+        EXPECT_TRUE(filesUnder(installation.path(u"tmp"_s)).isEmpty()) << c.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(installation.path(u"x.dbf"_s)));
+    EXPECT_FALSE(QFileInfo::exists(QDir(installation.folder.root()).filePath(u"../x.dbf"_s)));
     installation.bank->closeAll();
     EXPECT_EQ(snapshot(installation.folder.dataFolder()), bankBefore);
 }

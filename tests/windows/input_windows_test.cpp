@@ -255,4 +255,43 @@ TEST(InputWindows, SeveralOrganisationsAskTheAdministratorPassword)
     EXPECT_EQ(receiver.rows(u"All_Year"_s, u"year"_s), u"2020\n2021\n2022\n2019"_s);
 }
 
+/// The receipt of a file of several organisations whose count and patients
+/// members are links, one to a table of the receiving bank and one to a file
+/// of the system: it is refused before the password, naming the first, and
+/// nothing of it is entered, not even its year.
+TEST(InputWindows, AFileWhoseMembersAreLinksIsRefusedNamingThem)
+{
+    Installation sender(u"01"_s);
+    sender.enter(u"770gfmp00001"_s, u"Первая"_s, 1);
+    sender.enter(u"770ghmp00001"_s, u"Вторая"_s, 2);
+    const QString path = take(exchange::writeRegionFile(sender.workspace));
+
+    Installation receiver(u"03"_s);
+    const test::TempFolder outside;
+    const QString links = outside.file(u"tmp/"_s);
+    ASSERT_TRUE(QFile::link(receiver.folder.dataFolder() + u"/Dos3_1.dbf"_s, links + u"Dos3_1.dbf"_s));
+    ASSERT_TRUE(QFile::link(u"/etc/passwd"_s, links + u"Pat_2.dbf"_s));
+    const test::ProcessOutput packed
+        = test::run(u"7za"_s, {u"a"_s, u"-snl"_s, path, u"tmp/Dos3_1.dbf"_s, u"tmp/Pat_2.dbf"_s}, outside.path());
+    ASSERT_EQ(packed.exitCode, 0) << packed.err.toStdString();
+    const auto bankBefore = dbf::test::snapshot(receiver.folder.dataFolder());
+
+    const ChosenFile chosen(path);
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& menu) {
+            test::click(menu, receiptCaption);
+            test::click(menu, test::evenExit);
+        }),
+        ui::expectQuestion(receiptQuestion, true),
+        ui::expectNotice({u"Файл передачи НЕ прочитан!"_s, QString(),
+            u"Архив %1 не принят: запись tmp/Dos3_1.dbf — ссылка или особый файл (устройство, канал), а не обычный "
+            u"файл."_s.arg(QDir::toNativeSeparators(path))}),
+    });
+    exchange::showInputMenu(receiver.workspace);
+
+    receiver.bank->closeAll();
+    EXPECT_EQ(dbf::test::snapshot(receiver.folder.dataFolder()), bankBefore);
+    EXPECT_EQ(QDir(receiver.folder.scratchFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});
+}
+
 }  // namespace
