@@ -467,7 +467,7 @@ Result<QString> senderRegion(TransferFile& file)
 
 SeveralOrganisationsInput refused(QStringList message)
 {
-    return {false, std::move(message)};
+    return {false, std::move(message), {}};
 }
 
 /// Whether a code is twelve Latin letters and digits, as every registration code is.
@@ -613,6 +613,7 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
     if (!ownCodes) {
         plan.fileCodeOf = [regionCode](const QString& code) { return inRegion(code, regionCode); };
     }
+    std::set<QString> years;  // of the organisation-years to register
     // The file's organisation-years under the codes they would be stored with.
     std::vector<std::pair<const FileOrganisation*, QString>> arriving;
     std::unordered_set<QString> arrivingKeys;
@@ -640,7 +641,8 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
                 QString(), u"   Ввод информации НЕВОЗМОЖЕН!"_s});
         }
         if (const auto found = registered->find(key); found != registered->end()) {
-            return refused({u"Информация за "_s + year + u" год уже введена!"_s, QString(),
+            // The year of the organisation-year found, which in a file of several years need not be the file's.
+            return refused({u"Информация за "_s + organisation.year + u" год уже введена!"_s, QString(),
                 u"Организация в VOSKEL:  "_s + found->second, u"Организация  в  файле: "_s + organisation.shortName,
                 QString(),
                 ownCodes ? u"Для повторного ввода - удалите информацию об организации из VOSKEL"_s
@@ -648,6 +650,7 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
         }
         plan.organisations.emplace_back(organisation.record, code);
         plan.storedCodeByFileKey.emplace(key, code);
+        years.insert(organisation.year);
     }
     if (plan.organisations.empty()) {
         return refused(
@@ -670,11 +673,30 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
         }
         appendListed(shortened, named);
     }
-    return SeveralOrganisationsInput {true,
-        joinedGroups({{u"Информация за "_s + year + u" год введена в VOSKEL!"_s}, shortened, leftOutLines(*notes)})};
+    const QStringList entered(years.begin(), years.end());
+    return SeveralOrganisationsInput {
+        true, joinedGroups({{enteredYearsMessage(entered)}, shortened, leftOutLines(*notes)}), entered};
+}
+
+QString enteredYearsMessage(const QStringList& years)
+{
+    if (years.size() < 2) {
+        return u"Информация за "_s + years.value(0) + u" год введена в VOSKEL!"_s;
+    }
+    return u"Информация за "_s + years.mid(0, years.size() - 1).join(u", "_s) + u" и "_s + years.back()
+        + u" годы введена в VOSKEL!"_s;
 }
 
 Result<bool> addToYearList(dbf::Database& bank, const QString& year)
+{
+    auto added = addToYearList(bank, QStringList {year});
+    if (!added) {
+        return failure(added);
+    }
+    return !added->isEmpty();
+}
+
+Result<QStringList> addToYearList(dbf::Database& bank, const QStringList& years)
 {
     auto opened = shell::openYearList(bank);
     if (!opened) {
@@ -682,23 +704,34 @@ Result<bool> addToYearList(dbf::Database& bank, const QString& year)
     }
     dbf::Table& list = *opened->table;
     const int field = opened->year;
+    std::set<QString> listed;
     for (dbf::Rec record = 0; record < list.recordCount(); ++record) {
-        if (!list.isDeleted(record) && list.text(record, field).trimmed() == year) {
-            return false;
+        if (!list.isDeleted(record)) {
+            listed.insert(list.text(record, field).trimmed());
         }
     }
+    QStringList added;
     dbf::Transaction change(bank);
-    auto record = list.append();
-    if (!record) {
-        return failure(record);
+    for (const QString& year : years) {
+        if (!listed.insert(year).second) {
+            continue;
+        }
+        auto record = list.append();
+        if (!record) {
+            return failure(record);
+        }
+        if (auto written = list.setText(*record, field, year); !written) {
+            return failure(written);
+        }
+        added.append(year);
     }
-    if (auto written = list.setText(*record, field, year); !written) {
-        return failure(written);
+    if (added.isEmpty()) {
+        return added;
     }
     if (auto committed = change.commit(); !committed) {
         return failure(committed);
     }
-    return true;
+    return added;
 }
 
 }  // namespace voskel::exchange

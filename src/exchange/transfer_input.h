@@ -60,7 +60,12 @@ struct SeveralOrganisationsInput
 {
     bool entered = false;
     QStringList message;
+    QStringList years;  ///< of the organisation-years entered, each once, in ascending order
 };
+
+/// "Информация за 2024 год введена в VOSKEL!", or for several years
+/// "Информация за 2023 и 2024 годы введена в VOSKEL!".
+[[nodiscard]] QString enteredYearsMessage(const QStringList& years);
 
 /// In_WY5 (files of VOSKEL and PELSUN, codes kept, only from this region
 /// `regionCode`) or In_NUVAK3 (ZOKA, NUVAK, NUVEL: codes brought into this
@@ -69,12 +74,15 @@ struct SeveralOrganisationsInput
 /// whose year is not four digits or whose code is not twelve Latin letters and
 /// digits, or with an organisation that the bank already registers in its
 /// year, or that it holds twice, enters nothing and says which. The message of
-/// an input names the organisations whose texts were shortened to the bank's
-/// fields and counts and names the records of the file left out.
+/// an input names every year entered, the organisations whose texts were
+/// shortened to the bank's fields, and counts and names the records of the
+/// file left out; the receipt adds each year entered to the year list.
 [[nodiscard]] Result<SeveralOrganisationsInput> enterSeveralOrganisations(
     dbf::Database& bank, TransferFile& file, const QString& regionCode);
 
 /// Adds `year` to the year list All_Year when the list lacks it; true when added.
 [[nodiscard]] Result<bool> addToYearList(dbf::Database& bank, const QString& year);
+/// Adds those of `years` that the year list lacks, in one change; gives them in the order given.
+[[nodiscard]] Result<QStringList> addToYearList(dbf::Database& bank, const QStringList& years);
 
 }  // namespace voskel::exchange

@@ -232,6 +232,13 @@ TEST(TransferInput, SeveralOrganisationsRefusedWhole)
         {"third already registered", [&](const auto& root) { return voskelFile(root, u"VOSKEL"_s, u"77"_s, three); },
             {registered, QString(), u"Организация в VOSKEL:  Уже есть"_s, u"Организация  в  файле: Третья"_s, QString(),
                 u"Для повторного ввода - удалите информацию об организации из VOSKEL"_s}},
+        {"registered in a year that is not the file's",
+            [&](const auto& root) {
+                return voskelFile(root, u"VOSKEL"_s, u"77"_s,
+                    u"[('2022', '77001mp00001', 'Первая', '', ''), ('2021', '77003mp00001', 'Третья', '', '')]"_s);
+            },
+            {registered, QString(), u"Организация в VOSKEL:  Уже есть"_s, u"Организация  в  файле: Третья"_s, QString(),
+                u"Для повторного ввода - удалите информацию об организации из VOSKEL"_s}},
         {"one key twice",
             [&](const auto& root) {
                 return voskelFile(root, u"PELSUN"_s, u"77"_s,
@@ -495,12 +502,56 @@ TEST(TransferInput, SeveralOrganisationsWithWiderTextsAreEnteredShortenedAndName
             QString(60, u'Б'), QString(80, u'Р'), QString(58, u'В')));
 }
 
+/// A file of several years enters every organisation-year with its records
+/// and names each year entered, in ascending order.
+TEST(TransferInput, SeveralOrganisationsOfSeveralYearsNameEachYear)
+{
+    Installation installation;
+    test::TempFolder outside;
+    const QString path = voskelFile(outside, u"VOSKEL"_s, u"77"_s,
+        u"[('2024', '77001mp00001', 'Первая', '', ''), ('2023', '77001mp00001', 'Первая', '', ''),"
+        u" ('2024', '77002mp00001', 'Вторая', '', '')]"_s,
+        u"[]"_s,
+        u"member('Dos3_1.dbf', 'year C(4); cod C(12); typ C(1); pp0111 N(12,0)', [('2024', '77001mp00001', '1', 1),"
+        u" ('2023', '77001mp00001', '1', 2), ('2024', '77002mp00001', '1', 3)])\n"_s);
+    TransferFile file = take(openTransferFile(installation.workspace, path));
+    ASSERT_EQ(file.year(), u"2024"_s);
+    const auto input = take(enterSeveralOrganisations(*installation.bank, file, u"77"_s));
+    EXPECT_TRUE(input.entered);
+    EXPECT_EQ(input.years, (QStringList {u"2023"_s, u"2024"_s}));
+    EXPECT_EQ(input.message, QStringList {u"Информация за 2023 и 2024 годы введена в VOSKEL!"_s});
+    EXPECT_EQ(
+        installation.rows(u"All_Org2"_s, u"year,cod"_s), u"2024|77001mp00001\n2023|77001mp00001\n2024|77002mp00001"_s);
+    EXPECT_EQ(installation.rows(u"Dos3_1"_s, u"year,cod,pp0111"_s),
+        u"2024|77001mp00001|1\n2023|77001mp00001|2\n2024|77002mp00001|3"_s);
+
+    const struct
+    {
+        QStringList years;
+        QString message;
+    } messages[] = {
+        {{u"2024"_s}, u"Информация за 2024 год введена в VOSKEL!"_s},
+        {{u"2022"_s, u"2023"_s, u"2024"_s}, u"Информация за 2022, 2023 и 2024 годы введена в VOSKEL!"_s},
+    };
+    for (const auto& c : messages) {
+        EXPECT_EQ(enteredYearsMessage(c.years), c.message);
+    }
+}
+
 TEST(TransferInput, YearListGainsTheFileYearOnce)
 {
     Installation installation;
     EXPECT_TRUE(take(addToYearList(*installation.bank, u"2014"_s)));
     EXPECT_FALSE(take(addToYearList(*installation.bank, u"2014"_s)));
     EXPECT_EQ(installation.rows(u"All_Year"_s, u"year"_s).count(u"2014"_s), 1);
+
+    // Several years at once: only those missing, each once.
+    EXPECT_EQ(take(addToYearList(*installation.bank, QStringList {u"2013"_s, u"2014"_s, u"2015"_s, u"2013"_s})),
+        (QStringList {u"2013"_s, u"2015"_s}));
+    const QString listed = installation.rows(u"All_Year"_s, u"year"_s);
+    for (const QString& year : {u"2013"_s, u"2014"_s, u"2015"_s}) {
+        EXPECT_EQ(listed.count(year), 1) << year.toStdString();
+    }
 }
 
 }  // namespace

@@ -294,4 +294,55 @@ TEST(InputWindows, AFileWhoseMembersAreLinksIsRefusedNamingThem)
     EXPECT_EQ(QDir(receiver.folder.scratchFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});
 }
 
+/// A file of several organisations of 2024 and 2023, the first of 2024, as
+/// another installation of the region may gather it: both years are entered,
+/// named and added to the year list, so that a year chooser shows them.
+TEST(InputWindows, AFileOfSeveralYearsAddsEveryYearEntered)
+{
+    Installation receiver(u"03"_s);
+    const test::TempFolder outside;
+    const QString work = outside.file(u"work/x"_s).chopped(2);
+    const QString path = outside.file(u"years.7z"_s);
+    const auto made = dbf::test::python(uR"(
+import sys, os, dbf, subprocess
+work, archive = sys.argv[1], sys.argv[2]
+os.makedirs(os.path.join(work, 'tmp'))
+for name, fields, *records in (('serv.dbf', 'prg_n C(6); ver C(4)', ('VOSKEL', '6.43')),
+        ('serv_q7.dbf', 'ind_t C(2); ind_d C(2); name_t C(60); codpr C(5)', ('77', '01', 'Москва', '77001')),
+        ('comm_q7.dbf', 'year C(4); cod C(12); s_name C(60)', ('2024', '77001mp00001', 'Первая'),
+            ('2023', '77001mp00001', 'Первая'), ('2023', '77002mp00001', 'Вторая')),
+        ('Dos3_1.dbf', 'year C(4); cod C(12); typ C(1); pp0111 N(12,0)', ('2024', '77001mp00001', '1', 4),
+            ('2023', '77001mp00001', '1', 3), ('2023', '77002mp00001', '1', 2))):
+    table = dbf.Table(os.path.join(work, 'tmp', name), fields, dbf_type='db3', codepage='cp1251')
+    table.open(dbf.READ_WRITE)
+    for each in records:
+        table.append(each)
+    table.close()
+subprocess.run(['7za', 'a', '-mx=1', archive, 'tmp'], cwd=work, check=True, stdout=subprocess.DEVNULL)
+)"_s,
+        {work, path});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+
+    const ChosenFile chosen(path);
+    test::Dialogue dialogue({
+        ui::expectWindow([&](QDialog& menu) {
+            test::click(menu, receiptCaption);
+            test::click(menu, test::evenExit);
+        }),
+        ui::expectQuestion(receiptQuestion, true),
+        ui::expectNotice({u"Информация передана программой VOSKEL  версия 6.43"_s, QString(),
+            u"Число организаций в файле передачи = 3"_s}),
+        ui::expectWindow(test::typeAndPress(u"secret"_s)),
+        ui::expectNotice({u"Информация за 2023 и 2024 годы введена в VOSKEL!"_s}),
+        ui::expectNotice({u"Добавлен год  2023"_s, u"Добавлен год  2024"_s}),
+    });
+    exchange::showInputMenu(receiver.workspace);
+
+    EXPECT_EQ(
+        receiver.rows(u"All_Org2"_s, u"year,cod"_s), u"2024|77001mp00001\n2023|77001mp00001\n2023|77002mp00001"_s);
+    EXPECT_EQ(receiver.rows(u"Dos3_1"_s, u"year,cod,pp0111"_s),
+        u"2024|77001mp00001|4\n2023|77001mp00001|3\n2023|77002mp00001|2"_s);
+    EXPECT_EQ(receiver.rows(u"All_Year"_s, u"year"_s), u"2020\n2021\n2022\n2023\n2024"_s);
+}
+
 }  // namespace

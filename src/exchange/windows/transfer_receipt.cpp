@@ -41,42 +41,52 @@ bool receiveOneOrganisation(Workspace& workspace, TransferFile& file)
 }
 
 /// The branch of several organisations, after the administrator password.
-/// False when the password is refused, so that the file's year is not listed.
-bool receiveSeveralOrganisations(Workspace& workspace, TransferFile& file)
+/// The years to list: those of the organisations entered, or the file's year
+/// when the input refused the file; none when the password is refused.
+QStringList receiveSeveralOrganisations(Workspace& workspace, TransferFile& file)
 {
     ui::SayOk({file.programMessage(), QString(),
         u"Число организаций в файле передачи = "_s + QString::number(file.organisations().size())});
     if (!shell::checkAdministratorPassword(workspace.settings)) {
-        return false;
+        return {};
     }
     auto input = ui::whilePleaseWait(
         enteringCaption, [&] { return enterSeveralOrganisations(workspace.bank, file, workspace.context.gcCodT); });
     if (!input) {
         ui::tellFailure(u"Информация в VOSKEL НЕ введена!"_s, input.error());
-    } else {
-        ui::SayOk(input->message);
+        return {file.year()};
     }
-    return true;
+    ui::SayOk(input->message);
+    return input->entered ? input->years : QStringList {file.year()};
 }
 
-/// Adds the year of a file that reached an input to the year list.
-void listYear(Workspace& workspace, const QString& year)
+/// Adds the years of a file that reached an input to the year list.
+void listYears(Workspace& workspace, const QStringList& years)
 {
-    auto added = addToYearList(workspace.bank, year);
+    auto added = addToYearList(workspace.bank, years);
     if (!added) {
-        ui::tellFailure(u"Год "_s + year + u" НЕ добавлен в список лет!"_s, added.error());
-    } else if (*added) {
-        ui::SayOk({u"Добавлен год  "_s + year});
+        const QString listed = years.join(u", "_s);
+        ui::tellFailure(years.size() == 1 ? u"Год "_s + listed + u" НЕ добавлен в список лет!"_s
+                                          : u"Годы "_s + listed + u" НЕ добавлены в список лет!"_s,
+            added.error());
+        return;
+    }
+    QStringList lines;
+    for (const QString& year : *added) {
+        lines.append(u"Добавлен год  "_s + year);
+    }
+    if (!lines.isEmpty()) {
+        ui::SayOk(lines);
     }
 }
 
-/// The receipt of an opened file; true when its year is to join the year list.
-bool receiveOpenedFile(Workspace& workspace, TransferFile& file)
+/// The receipt of an opened file; gives the years that are to join the year list.
+QStringList receiveOpenedFile(Workspace& workspace, TransferFile& file)
 {
     auto registration = shell::readRegistration(workspace.bank);
     if (!registration) {
         ui::tellFailure(u"Прием информации невозможен."_s, registration.error());
-        return false;
+        return {};
     }
     if (*registration) {
         workspace.context.gcCodT = (*registration)->regionCode;
@@ -84,13 +94,13 @@ bool receiveOpenedFile(Workspace& workspace, TransferFile& file)
     switch (file.kind()) {
     case FileKind::NoOrganisation:
         ui::SayOk({u"Список организаций пуст!"_s});
-        return false;
+        return {};
     case FileKind::OneOrganisation:
-        return receiveOneOrganisation(workspace, file);
+        return receiveOneOrganisation(workspace, file) ? QStringList {file.year()} : QStringList {};
     case FileKind::SeveralOrganisations:
         return receiveSeveralOrganisations(workspace, file);
     }
-    return false;
+    return {};
 }
 
 }  // namespace
@@ -106,8 +116,8 @@ void receiveTransferFile(Workspace& workspace)
         if (!file) {
             return;
         }
-        if (receiveOpenedFile(workspace, *file)) {
-            listYear(workspace, file->year());
+        if (const QStringList years = receiveOpenedFile(workspace, *file); !years.isEmpty()) {
+            listYears(workspace, years);
         }
     }
     emptyScratchFolder(workspace);
