@@ -341,7 +341,7 @@ TEST(TransferInput, ASiblingsTablesWithMemoFieldsTravelWithTheirMemoFiles)
         = u"member('serv.dbf', 'prg_n C(6); ver C(4)', [('ZOKA', '3')])\n"
           u"member('COMMON.DBF', 'year C(4); cod C(12); s_name C(60); name M', [('2021', '05001mp00001', 'Первая', "
           u"'Городская клиническая больница № 1 имени С. П. Боткина'), ('2021', '05002mp00001', 'Вторая', "
-          u"'Областной онкологический диспансер')], kind='fp')\n"
+          u"'Областной онкологический диспансер ' + 'Д' * 250)], kind='fp')\n"
           u"member('DOS3_1.DBF', 'year C(4); cod C(12); typ C(1); pp0111 N(14,0); note M',"
           u" [('2021', '05001mp00001', '1', 5, 'Примечание к форме')], kind='fp')\n"_s;
     Installation installation;
@@ -356,11 +356,14 @@ TEST(TransferInput, ASiblingsTablesWithMemoFieldsTravelWithTheirMemoFiles)
         ASSERT_NE(counts, nullptr);
         EXPECT_EQ(counts->text(0, *counts->fieldIndex("note")), u"Примечание к форме"_s);
         const auto input = take(enterSeveralOrganisations(*installation.bank, file, u"77"_s));
-        EXPECT_EQ(input.message, QStringList {u"Информация за 2021 год введена в VOSKEL!"_s});
+        // A memo text longer than the bank's field is shortened to it and named.
+        EXPECT_EQ(input.message,
+            (QStringList {u"Информация за 2021 год введена в VOSKEL!"_s, QString(),
+                u"Тексты, длиннее полей VOSKEL, сокращены у организаций:"_s, u"   77002mp00001  Вторая: name"_s}));
     }
+    const QString longName = u"Областной онкологический диспансер "_s + QString(250, u'Д');
     EXPECT_EQ(installation.rows(u"Comm_Q7"_s, u"cod,name"_s),
-        u"77001mp00001|Городская клиническая больница № 1 имени С. П. Боткина\n"
-        u"77002mp00001|Областной онкологический диспансер"_s);
+        u"77001mp00001|Городская клиническая больница № 1 имени С. П. Боткина\n77002mp00001|"_s + longName.left(254));
     EXPECT_EQ(installation.rows(u"Dos3_1"_s, u"cod,typ,pp0111"_s), u"77001mp00001|1|5"_s);
 
     const test::ProcessOutput removed = test::run(u"7za"_s, {u"d"_s, path, u"tmp/DOS3_1.FPT"_s});
