@@ -44,6 +44,29 @@ inline voskel::test::ProcessOutput python(const QString& script, const QStringLi
     return voskel::test::run(QFile::exists(system) ? system : u"python3"_s, QStringList {u"-c"_s, script} + arguments);
 }
 
+/// Makes a transfer file as another program writes it, with python-dbf and
+/// 7za: `members` is Python that calls member(name, fields, records) for each
+/// table of tmp/ under `work` (made here) and may read `args`, the further
+/// arguments; tmp/ is then packed into `archive`.
+inline voskel::test::ProcessOutput packTablesWithPython(
+    const QString& work, const QString& archive, const QString& members, const QStringList& arguments = {})
+{
+    const QString preamble = uR"(
+import sys, os, dbf, subprocess
+work, archive, args = sys.argv[1], sys.argv[2], sys.argv[3:]
+os.makedirs(os.path.join(work, 'tmp'))
+def member(name, fields, records):
+    table = dbf.Table(os.path.join(work, 'tmp', name), fields, dbf_type='db3', codepage='cp1251')
+    table.open(dbf.READ_WRITE)
+    for record in records:
+        table.append(record)
+    table.close()
+)"_s;
+    const QString pack
+        = u"\nsubprocess.run(['7za', 'a', '-mx=1', archive, 'tmp'], cwd=work, check=True, stdout=subprocess.DEVNULL)\n"_s;
+    return python(preamble + members + pack, QStringList {work, archive} + arguments);
+}
+
 /// Every file of a folder with its content.
 inline std::map<QString, QByteArray> snapshot(const QString& folder)
 {

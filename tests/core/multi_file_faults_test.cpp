@@ -40,6 +40,7 @@ namespace voskel {
 namespace {
 
 using dbf::disk::FaultInjection;
+using dbf::test::packTablesWithPython;
 using dbf::test::python;
 using dbf::test::take;
 using Files = std::map<QString, QByteArray>;
@@ -137,25 +138,16 @@ struct Installation
 void writeTransferFile(const Installation& installation, const QString& organisations)
 {
     test::TempFolder work {test::memoryBackedFolder()};
-    const auto made = python(uR"(
-import sys, os, dbf, subprocess
-work, archive, organisations = sys.argv[1], sys.argv[2], eval(sys.argv[3])
-os.makedirs(os.path.join(work, 'tmp'))
-def member(name, fields, records):
-    table = dbf.Table(os.path.join(work, 'tmp', name), fields, codepage='cp1251')
-    table.open(dbf.READ_WRITE)
-    for record in records:
-        table.append(record)
-    table.close()
+    const auto made = packTablesWithPython(work.path(), installation.transferFile(), uR"(
+organisations = eval(args[0])
 member('serv.dbf', 'ver C(8); prg_n C(10); inf1 C(1); year C(4)', [('6.43', 'VOSKEL', '0', '2021')])
 member('serv_q7.dbf', 'ind_t C(2); ind_d C(2); name_t C(60); codpr C(5)', [('77', '01', 'Москва', '77001')])
 member('comm_q7.dbf', 'year C(4); cod C(12); s_name C(60); name C(254)',
        [('2021', cod, name, 'Полное: ' + name) for cod, name in organisations])
 member('Dos3_1.dbf', 'year C(4); cod C(12); typ C(1); pp0111 N(14,0)', [('2021', cod, '1', 7) for cod, _ in organisations])
 member('Pat_2.dbf', 'year C(4); cod C(12); pp0111 N(14,0)', [('2021', cod, 7) for cod, _ in organisations])
-subprocess.run(['7za', 'a', '-mx=1', archive, 'tmp'], cwd=work, check=True, stdout=subprocess.DEVNULL)
 )"_s,
-        {work.path(), installation.transferFile(), organisations});
+        {organisations});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 }
 

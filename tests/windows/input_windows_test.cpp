@@ -161,22 +161,13 @@ QString siblingFileWithALongShortName(const test::TempFolder& root)
 {
     const QString work = root.file(u"outside/work/x"_s).chopped(2);
     const QString archive = root.file(u"outside/file.7z"_s);
-    const auto made = dbf::test::python(uR"(
-import sys, os, dbf, subprocess
-work, archive = sys.argv[1], sys.argv[2]
-os.makedirs(os.path.join(work, 'tmp'))
+    const auto made = dbf::test::packTablesWithPython(work, archive, uR"(
 for name, fields, *records in (('serv.dbf', 'prg_n C(6); ver C(4)', ('ZOKA', '4')),
         ('common.dbf', 'year C(4); cod C(12); s_name C(80); name C(254)', ('2021', '05abcmp00009', 'Б' * 70, 'Полное')),
         ('Dos3_1.dbf', 'year C(4); cod C(12); typ C(1); pp0111 N(12,0)', ('2021', '05abcmp00009', '1', 5),
             ('2021', '05ABCMP00009', '2', 6))):
-    table = dbf.Table(os.path.join(work, 'tmp', name), fields, dbf_type='db3', codepage='cp1251')
-    table.open(dbf.READ_WRITE)
-    for each in records:
-        table.append(each)
-    table.close()
-subprocess.run(['7za', 'a', '-mx=1', archive, 'tmp'], cwd=work, check=True, stdout=subprocess.DEVNULL)
-)"_s,
-        {work, archive});
+    member(name, fields, records)
+)"_s);
     EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
     return archive;
 }
@@ -303,24 +294,15 @@ TEST(InputWindows, AFileOfSeveralYearsAddsEveryYearEntered)
     const test::TempFolder outside;
     const QString work = outside.file(u"work/x"_s).chopped(2);
     const QString path = outside.file(u"years.7z"_s);
-    const auto made = dbf::test::python(uR"(
-import sys, os, dbf, subprocess
-work, archive = sys.argv[1], sys.argv[2]
-os.makedirs(os.path.join(work, 'tmp'))
+    const auto made = dbf::test::packTablesWithPython(work, path, uR"(
 for name, fields, *records in (('serv.dbf', 'prg_n C(6); ver C(4)', ('VOSKEL', '6.43')),
         ('serv_q7.dbf', 'ind_t C(2); ind_d C(2); name_t C(60); codpr C(5)', ('77', '01', 'Москва', '77001')),
         ('comm_q7.dbf', 'year C(4); cod C(12); s_name C(60)', ('2024', '77001mp00001', 'Первая'),
             ('2023', '77001mp00001', 'Первая'), ('2023', '77002mp00001', 'Вторая')),
         ('Dos3_1.dbf', 'year C(4); cod C(12); typ C(1); pp0111 N(12,0)', ('2024', '77001mp00001', '1', 4),
             ('2023', '77001mp00001', '1', 3), ('2023', '77002mp00001', '1', 2))):
-    table = dbf.Table(os.path.join(work, 'tmp', name), fields, dbf_type='db3', codepage='cp1251')
-    table.open(dbf.READ_WRITE)
-    for each in records:
-        table.append(each)
-    table.close()
-subprocess.run(['7za', 'a', '-mx=1', archive, 'tmp'], cwd=work, check=True, stdout=subprocess.DEVNULL)
-)"_s,
-        {work, path});
+    member(name, fields, records)
+)"_s);
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 
     const ChosenFile chosen(path);

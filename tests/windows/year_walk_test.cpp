@@ -137,16 +137,8 @@ QString siblingProgramsFile(const test::TempFolder& root, const QString& year)
 {
     const QString work = root.file(u"zoka/work/x"_s).chopped(2);
     const QString archive = root.file(u"zoka/q7_zoka.7z"_s);
-    const auto output = dbf::test::python(uR"(
-import sys, os, dbf, subprocess
-work, archive, year = sys.argv[1:4]
-os.makedirs(os.path.join(work, 'tmp'))
-def member(name, fields, records):
-    table = dbf.Table(os.path.join(work, 'tmp', name), fields, dbf_type='db3', codepage='cp1251')
-    table.open(dbf.READ_WRITE)
-    for record in records:
-        table.append(record)
-    table.close()
+    const auto output = dbf::test::packTablesWithPython(work, archive, uR"(
+year = args[0]
 code = '05001mp00001'
 member('serv.dbf', 'prg_n C(10); ver C(6)', [('ZOKA', '4.2')])
 member('common.dbf', 'year C(4); cod C(12); s_name C(60); name C(120)',
@@ -158,9 +150,8 @@ member('DOS3_2.DBF', 'year C(4); cod C(12); typ C(1); dd0111 N(14,7); dd017 N(14
 member('DOS3_3.DBF', 'year C(4); cod C(12); r01_03 N(8,0); r01_06 N(8,0); r01_07 N(14,7); r01_10 N(14,7);'
        ' r01_11 N(10,3); r10_03 N(8,0); r10_06 N(8,0); r10_07 N(14,7); r10_10 N(14,7); r10_11 N(10,3)',
        [(year, code, 5, 5, 0.005, 0.005, 1.0, 5, 5, 0.005, 0.005, 1.0)])
-subprocess.run(['7za', 'a', '-mx=1', archive, 'tmp'], cwd=work, check=True, stdout=subprocess.DEVNULL)
 )"_s,
-        {work, archive, year});
+        {year});
     EXPECT_EQ(output.exitCode, 0) << output.err.toStdString();
     return archive;
 }
