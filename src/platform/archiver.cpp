@@ -399,8 +399,18 @@ Result<> Archiver::create(const QString& archivePath, const QString& workingFold
     const QString partial = target.absoluteDir().filePath(partialName(target.fileName()));
     const auto discardPartial = [&] { QFile::remove(partial); };
 
-    const Result<ArchiverRun> run = runArchiver(program_,
-        QStringList {u"a"_s, u"-t7z"_s, u"-mx=1"_s, u"-bd"_s, u"-y"_s, u"--"_s, partial} + *files, workingFolder);
+    QStringList arguments {u"a"_s, u"-t7z"_s, u"-mx=1"_s, u"-bd"_s, u"-y"_s};
+    // The archiver refuses a member whose folder is reached through a link (a
+    // data folder kept on another disk) unless it is told to follow links.
+    const QDir working(workingFolder);
+    if (std::any_of(files->begin(), files->end(), [&](const QString& file) {
+            const QString folder = QFileInfo(working.filePath(file)).absolutePath();
+            return followLinks(folder) != QDir::cleanPath(folder);
+        })) {
+        arguments.append(u"-l"_s);
+    }
+    const Result<ArchiverRun> run
+        = runArchiver(program_, arguments + QStringList {u"--"_s, partial} + *files, workingFolder);
     if (!run) {
         discardPartial();
         return refuse(run.error().message);
