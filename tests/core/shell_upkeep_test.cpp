@@ -456,6 +456,36 @@ TEST(Backup, ARestoreMakesEveryFileAndItsFolderDurableBeforeTheSwapAndTheSwapBef
         << failures.back().toStdString();
 }
 
+TEST(Backup, ABackupWhoseMemberFailsItsCheckSumIsRefusedNamingTheMember)
+{
+    Installation installation;
+    installation.bank->closeAll();
+    const Archiver archiver = take(Archiver::find(installation.folder.root()));
+    // Stored, not packed, so that a changed byte of the template shows as its check sum only.
+    const QString backup = QDir(installation.folder.archiveFolder()).filePath(u"Arch_Q7.7z"_s);
+    ASSERT_EQ(test::run(archiver.program(), {u"a"_s, u"-mx=0"_s, backup, u"dbf/*.dbf"_s, u"dbf/F3_PspO.sab"_s},
+                  installation.folder.root())
+                  .exitCode,
+        0);
+    QFile stored(backup);
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    QByteArray bytes = stored.readAll();
+    QFile template_(installation.dataFile(u"F3_PspO.sab"_s));
+    ASSERT_TRUE(template_.open(QIODevice::ReadOnly));
+    const qsizetype at = bytes.indexOf(template_.readAll().left(200));
+    ASSERT_GE(at, 0);
+    bytes[at + 100] = char(bytes[at + 100] ^ 0x20);
+    ASSERT_TRUE(stored.seek(0) && stored.write(bytes) == bytes.size());
+    stored.close();
+
+    const auto before = filesUnder(installation.folder.dataFolder());
+    const auto refused = restoreBackup(installation.folder, archiver, backup);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message,
+        u"Архив %1 не принят: данные архива повреждены в записи dbf/F3_PspO.sab."_s.arg(nativePath(backup)));
+    EXPECT_EQ(filesUnder(installation.folder.dataFolder()), before);
+}
+
 TEST(Backup, AnInterruptedSwapOfTheDataFolderIsUndoneOrFinished)
 {
     Installation installation;
