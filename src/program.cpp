@@ -277,16 +277,20 @@ void Program::restoreBackup()
         return;
     }
     bank_.reset();  // every table closed while the data folder is replaced
-    Result<> restored = ui::whilePleaseWait(u"Восстановление данных из резервной копии БД"_s, [&]() -> Result<> {
+    auto restored = ui::whilePleaseWait(u"Восстановление данных из резервной копии БД"_s, [&]() -> Result<QStringList> {
         auto archiver = Archiver::find(folder_.root());
-        return archiver ? shell::restoreBackup(folder_, *archiver, archive) : Result<>(failure(archiver));
+        return archiver ? shell::restoreBackup(folder_, *archiver, archive) : Result<QStringList>(failure(archiver));
     });
     openBank();
     if (!restored) {
         ui::tellFailure(u"Восстановление информации НЕ проведено!"_s, restored.error());
         return;
     }
-    ui::SayOk({u"Восстановление информации УСПЕШНО проведено!"_s});
+    QStringList notice {u"Восстановление информации УСПЕШНО проведено!"_s};
+    if (!restored->isEmpty()) {
+        notice << u" "_s << *restored;
+    }
+    ui::SayOk(notice);
     exit();
 }
 

@@ -82,7 +82,22 @@ QString reasonOf(const ArchiverRun& run)
         return u"оглавление архива повреждено"_s;
     }
     if (says(u"CRC Failed"_s) || says(u"Data Error"_s)) {
-        return u"данные архива повреждены"_s;
+        // "ERROR: CRC Failed : dbf/F3_PspO.sab": the members named as the archiver names them.
+        static const QRegularExpression damagedMember(
+            u"(?:CRC Failed|Data Error)[^:\\n]*: *([^\\n]+)"_s, QRegularExpression::CaseInsensitiveOption);
+        QStringList members;
+        for (auto found = damagedMember.globalMatch(said); found.hasNext();) {
+            const QString member = found.next().captured(1).trimmed();
+            if (!member.isEmpty() && !members.contains(member)) {
+                members.append(member);
+            }
+        }
+        if (members.isEmpty()) {
+            return u"данные архива повреждены"_s;
+        }
+        return (members.size() == 1 ? u"данные архива повреждены в записи %1"_s
+                                    : u"данные архива повреждены в записях %1"_s)
+            .arg(members.join(u", "_s));
     }
     if (says(u"Is not archive"_s) || says(u"open the file as"_s)) {
         return u"файл не является архивом 7z"_s;
@@ -429,8 +444,18 @@ Result<> Archiver::create(const QString& archivePath, const QString& workingFold
     const QString partial = target.absoluteDir().filePath(partialName(target.fileName()));
     const auto discardPartial = [&] { QFile::remove(partial); };
 
-    const Result<ArchiverRun> run = runArchiver(program_,
-        QStringList {u"a"_s, u"-t7z"_s, u"-mx=1"_s, u"-bd"_s, u"-y"_s, u"--"_s, partial} + *files, workingFolder);
+    QStringList arguments {u"a"_s, u"-t7z"_s, u"-mx=1"_s, u"-bd"_s, u"-y"_s};
+    // The archiver refuses a member whose folder is reached through a link (a
+    // data folder kept on another disk) unless it is told to follow links.
+    const QDir working(workingFolder);
+    if (std::any_of(files->begin(), files->end(), [&](const QString& file) {
+            const QString folder = QFileInfo(working.filePath(file)).absolutePath();
+            return followLinks(folder) != QDir::cleanPath(folder);
+        })) {
+        arguments.append(u"-l"_s);
+    }
+    const Result<ArchiverRun> run
+        = runArchiver(program_, arguments + QStringList {u"--"_s, partial} + *files, workingFolder);
     if (!run) {
         discardPartial();
         return refuse(run.error().message);

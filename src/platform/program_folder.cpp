@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <algorithm>
+#include <filesystem>
 #include <sys/statvfs.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -124,6 +125,23 @@ std::optional<QString> findFile(const QString& folder, const QString& relativeNa
         found = *entry;
     }
     return found;
+}
+
+QString followLinks(const QString& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path followed = QFileInfo(path).filesystemAbsoluteFilePath();
+    // A link may name a link; a ring of them ends where the system gives up too.
+    for (int step = 0; step < 40 && fs::is_symlink(fs::symlink_status(followed, error)); ++step) {
+        const fs::path target = fs::read_symlink(followed, error);
+        if (error) {
+            break;
+        }
+        followed = target.is_absolute() ? target : followed.parent_path() / target;
+    }
+    const fs::path resolved = fs::weakly_canonical(followed, error);
+    return QDir::cleanPath(QFileInfo(error ? followed : resolved).absoluteFilePath());
 }
 
 QString nativePath(const QString& path)

@@ -55,6 +55,10 @@ private:
 /// An exact match wins over one that differs only in case.
 [[nodiscard]] std::optional<QString> findFile(const QString& folder, const QString& relativeName);
 
+/// The absolute path that `path` comes to once every symbolic link along it is
+/// followed, also when what the last link names is missing.
+[[nodiscard]] QString followLinks(const QString& path);
+
 /// The full path with the system's own separators, as messages show it.
 [[nodiscard]] QString nativePath(const QString& path);
 

@@ -3,6 +3,7 @@
 #include "platform/archiver.h"
 #include "platform/dbf/database.h"
 #include "platform/dbf/disk.h"
+#include "platform/dbf/own_files.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QSet>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,49 +24,150 @@ namespace {
 const QStringList backupMembers = {u"dbf/*.dbf"_s, u"dbf/*.fpt"_s, u"dbf/*.sab"_s};
 const auto manualBackupName = u"Arch_Q7.7z"_s;
 
-/// The data folder being built by a restore, and the one it replaces.
-QString incomingDataFolder(const ProgramFolder& folder)
+/// The folder that dbf/ is, or that its link names, and beside it, on its own
+/// disk so that the swap is two renames, the folder a restore builds and the
+/// one that the restored folder replaces.
+struct RestorePlaces
 {
-    return QDir(folder.root()).filePath(u"dbf.restoring"_s);
+    QString data;
+    QString incoming;
+    QString outgoing;
+};
+
+RestorePlaces placesBeside(const QString& data)
+{
+    return {data, data + u".restoring"_s, data + u".replaced"_s};
 }
 
-QString outgoingDataFolder(const ProgramFolder& folder)
+RestorePlaces restorePlaces(const ProgramFolder& folder)
 {
-    return QDir(folder.root()).filePath(u"dbf.replaced"_s);
-}
-
-Result<> copyInto(const QString& source, const QString& target)
-{
-    if (!QFile::copy(source, target)) {
-        return fail(u"Не удалось скопировать файл %1 в %2"_s.arg(nativePath(source), nativePath(target)));
+    const QString data = followLinks(folder.dataFolder());
+    if (!QFileInfo::exists(data)) {
+        // Put aside by a killed restore, perhaps under its name in other letters ("DBF").
+        const QFileInfo outgoing(placesBeside(data).outgoing);
+        if (const std::optional<QString> found = findFile(outgoing.absolutePath(), outgoing.fileName())) {
+            return placesBeside(found->chopped(qsizetype(std::char_traits<char>::length(".replaced"))));
+        }
     }
-    return ok();
+    return placesBeside(data);
+}
+
+/// Deletes a folder of the restore's own with everything in it; a link in its
+/// place goes by itself, and what it names stays.
+void removeWorkFolder(const QString& path)
+{
+    if (QFileInfo(path).isSymLink()) {
+        (void)QFile::remove(path);
+    } else if (QFileInfo(path).isDir()) {
+        QDir(path).removeRecursively();
+    }
+}
+
+/// The mode, owner and group of the folder that a restore replaces.
+struct FolderAttributes
+{
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+std::optional<FolderAttributes> attributesOf(const QString& folder)
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return std::nullopt;
+    }
+    return FolderAttributes {mode_t(status.st_mode & 07777), status.st_uid, status.st_gid};
+}
+
+/// Gives the restored folder the owner, group and mode of the one it replaces.
+/// While it is being filled its owner may also write it, and a set-group mode
+/// already gives the files put into it the folder's group.
+void giveAttributes(const QString& folder, const FolderAttributes& attributes, bool whileFilled)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    // The group alone where the owner may not be given away.
+    if (::chown(path.constData(), attributes.owner, attributes.group) != 0) {
+        (void)::chown(path.constData(), uid_t(-1), attributes.group);
+    }
+    (void)::chmod(path.constData(), whileFilled ? attributes.mode | S_IRWXU : attributes.mode);
+}
+
+/// What of the replaced folder's owner, group and mode the restored folder
+/// could not take; empty when it took them all.
+QStringList attributesNotKept(const QString& folder, const FolderAttributes& wanted)
+{
+    const std::optional<FolderAttributes> got = attributesOf(folder);
+    QStringList lost;
+    if (!got || got->owner != wanted.owner) {
+        lost.append(u"владельца"_s);
+    }
+    if (!got || got->group != wanted.group) {
+        lost.append(u"группу"_s);
+    }
+    if (!got || got->mode != wanted.mode) {
+        lost.append(u"права доступа %1"_s.arg(wanted.mode, 4, 8, QChar(u'0')));
+    }
+    if (lost.isEmpty()) {
+        return {};
+    }
+    return {u"Папке %1 не удалось вернуть %2 прежней папки."_s.arg(nativePath(folder), lost.join(u", "_s))};
 }
 
 /// The entries of a folder that a restore carries over: links that lead nowhere too.
 constexpr QDir::Filters userEntries = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
 
-Result<> copyEntryInto(const QFileInfo& entry, const QString& target);
-
-/// Copies a folder of the user's with everything in it.
-Result<> copyFolderInto(const QString& source, const QString& target)
+/// Copies the user's entries of the folder a restore replaces, and keeps the
+/// full paths of those that are no files, folders or links (pipes, sockets,
+/// devices), which stay behind.
+class Carrier
 {
-    if (!QDir().mkpath(target)) {
-        return fail(u"Не удалось создать папку %1"_s.arg(nativePath(target)));
+public:
+    /// Copies a file, or a folder with everything in it, keeping its mode and
+    /// modification time; a link stays a link to what it names, relative or
+    /// not, there or not.
+    Result<> copyEntry(const QFileInfo& entry, const QString& target);
+
+    QStringList leftBehind;
+
+private:
+    Result<> copyFolder(const QFileInfo& source, const QString& target);
+};
+
+Result<> keepModificationTime(const QFileInfo& source, const QString& target)
+{
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(source.filesystemFilePath(), error);
+    if (!error) {
+        std::filesystem::last_write_time(QFileInfo(target).filesystemFilePath(), modified, error);
     }
-    const QFileInfoList entries = QDir(source).entryInfoList(userEntries);
-    for (const QFileInfo& entry : entries) {
-        if (auto copied = copyEntryInto(entry, QDir(target).filePath(entry.fileName())); !copied) {
-            return copied;
-        }
+    if (error) {
+        return fail(u"Не удалось перенести время изменения %1 на %2: %3"_s.arg(
+            nativePath(source.filePath()), nativePath(target), QString::fromStdString(error.message())));
     }
     return ok();
 }
 
-/// Copies a file, or a folder with everything in it; a link stays a link to
-/// what it names, relative or not, there or not. Devices, pipes and sockets
-/// are no files of the user's and stay behind.
-Result<> copyEntryInto(const QFileInfo& entry, const QString& target)
+Result<> Carrier::copyFolder(const QFileInfo& source, const QString& target)
+{
+    if (!QDir().mkdir(target)) {
+        return fail(u"Не удалось создать папку %1"_s.arg(nativePath(target)));
+    }
+    const QFileInfoList entries = QDir(source.filePath()).entryInfoList(userEntries);
+    for (const QFileInfo& entry : entries) {
+        if (auto copied = copyEntry(entry, QDir(target).filePath(entry.fileName())); !copied) {
+            return copied;
+        }
+    }
+    std::error_code error;
+    std::filesystem::permissions(QFileInfo(target).filesystemFilePath(),
+        std::filesystem::status(source.filesystemFilePath()).permissions(), error);
+    return keepModificationTime(source, target);
+}
+
+Result<> Carrier::copyEntry(const QFileInfo& entry, const QString& target)
 {
     const auto linkNotCopied
         = [&] { return fail(u"Не удалось скопировать ссылку %1"_s.arg(nativePath(entry.filePath()))); };
@@ -75,36 +180,86 @@ Result<> copyEntryInto(const QFileInfo& entry, const QString& target)
         return QFile::link(entry.symLinkTarget(), target) ? ok() : linkNotCopied();
     }
     if (entry.isDir()) {
-        return copyFolderInto(entry.filePath(), target);
+        return copyFolder(entry, target);
     }
-    return entry.isFile() ? copyInto(entry.filePath(), target) : ok();
+    if (!entry.isFile()) {
+        leftBehind.append(nativePath(entry.filePath()));
+        return ok();
+    }
+    if (!QFile::copy(entry.filePath(), target)) {
+        return fail(u"Не удалось скопировать файл %1 в %2"_s.arg(nativePath(entry.filePath()), nativePath(target)));
+    }
+    return keepModificationTime(entry, target);
 }
 
-/// Fills `incoming` with the restored files and everything else of the data
-/// folder, the user's own folders too, except indexes, backups of tables and
-/// the journal.
-Result<> assembleDataFolder(const QString& current, const QList<TakenMember>& restored, const QString& incoming)
+/// Adds to `incoming`, which holds the restored files, everything else of the
+/// data folder, the user's own folders too, except the table layer's own files.
+/// Gives the entries left behind.
+Result<QStringList> carryOver(const QString& current, const QList<TakenMember>& restored, const QString& incoming)
 {
     QSet<QString> restoredNames;
     for (const TakenMember& member : restored) {
-        const QString name = QFileInfo(member.stagedPath).fileName();
-        restoredNames.insert(name.toLower());
-        if (!QFile::rename(member.stagedPath, QDir(incoming).filePath(name))) {
-            return fail(u"Не удалось перенести файл %1"_s.arg(nativePath(member.stagedPath)));
-        }
+        restoredNames.insert(QFileInfo(member.stagedPath).fileName().toLower());
     }
+    Carrier carrier;
     const QFileInfoList present = QDir(current).entryInfoList(userEntries);
     for (const QFileInfo& entry : present) {
-        const QString lower = entry.fileName().toLower();
-        const bool rebuiltOrLeftOver
-            = !entry.isDir() && (lower.endsWith(u".idx"_s) || lower.endsWith(u".bak"_s) || lower.endsWith(u".jnl"_s));
-        if (restoredNames.contains(lower) || rebuiltOrLeftOver) {
+        if (restoredNames.contains(entry.fileName().toLower())
+            || (!entry.isDir() && dbf::isOwnFile(entry.fileName()))) {
             continue;
         }
-        if (auto copied = copyEntryInto(entry, QDir(incoming).filePath(entry.fileName())); !copied) {
-            return copied;
+        if (auto copied = carrier.copyEntry(entry, QDir(incoming).filePath(entry.fileName())); !copied) {
+            return failure(copied);
         }
     }
+    return carrier.leftBehind;
+}
+
+/// Makes every file and folder under `folder`, and the folder itself, durable.
+Result<> makeDurable(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(userEntries);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink()) {
+            continue;  // the folder's list holds it
+        }
+        auto flushed = entry.isDir() ? makeDurable(entry.filePath())
+            : entry.isFile()         ? dbf::disk::flushFile(entry.filePath())
+                                     : ok();
+        if (!flushed) {
+            return flushed;
+        }
+    }
+    return dbf::disk::flushFolder(folder);
+}
+
+/// Puts `incoming` in the place of the data folder in two renames, made durable
+/// in their folder; a failure puts the old folder back. A kill between them is
+/// finished by recoverInterruptedRestore.
+Result<> swapIn(const RestorePlaces& places)
+{
+    const auto notReplaced = [&](const Error& cause) {
+        return fail(u"Не удалось заменить папку %1: %2"_s.arg(nativePath(places.data), cause.message));
+    };
+    const bool hadData = QFileInfo(places.data).isDir();
+    if (hadData) {
+        if (auto aside = dbf::disk::rename(places.data, places.outgoing); !aside) {
+            return notReplaced(aside.error());
+        }
+    }
+    if (auto in = dbf::disk::rename(places.incoming, places.data); !in) {
+        if (hadData) {
+            (void)dbf::disk::rename(places.outgoing, places.data);
+        }
+        return notReplaced(in.error());
+    }
+    if (auto listed = dbf::disk::flushFolder(QFileInfo(places.data).absolutePath()); !listed) {
+        if (dbf::disk::rename(places.data, places.incoming) && hadData) {
+            (void)dbf::disk::rename(places.outgoing, places.data);
+        }
+        return notReplaced(listed.error());
+    }
+    removeWorkFolder(places.outgoing);
     return ok();
 }
 
@@ -181,61 +336,71 @@ QString findManualBackup(const ProgramFolder& folder)
     return {};
 }
 
-Result<> restoreBackup(const ProgramFolder& folder, const Archiver& archiver, const QString& archive)
+Result<QStringList> restoreBackup(const ProgramFolder& folder, const Archiver& archiver, const QString& archive)
 {
-    const QString staging = QDir(folder.scratchFolder()).filePath(u"restore"_s);
-    const QString incoming = incomingDataFolder(folder);
-    const QString outgoing = outgoingDataFolder(folder);
-    for (const QString& leftover : {staging, incoming, outgoing}) {
-        QDir(leftover).removeRecursively();
+    const RestorePlaces places = restorePlaces(folder);
+    for (const QString& leftover : {places.incoming, places.outgoing}) {
+        removeWorkFolder(leftover);
     }
-    if (!QDir().mkpath(staging) || !QDir().mkpath(incoming)) {
-        return fail(u"Не удалось создать папку %1"_s.arg(nativePath(incoming)));
+    // Made only beside a folder that is there, never with the folders above it.
+    if (!QDir().mkdir(places.incoming)) {
+        return fail(u"Не удалось создать папку %1"_s.arg(nativePath(places.incoming)));
     }
-    auto restore = [&]() -> Result<> {
-        auto taken = archiver.extractSafely(archive, {u"dbf"_s, {u".dbf"_s, u".fpt"_s, u".sab"_s}}, staging);
+    const std::optional<FolderAttributes> attributes = attributesOf(places.data);
+    if (attributes) {
+        giveAttributes(places.incoming, *attributes, true);
+    }
+    auto restore = [&]() -> Result<QStringList> {
+        auto taken = archiver.extractSafely(archive, {u"dbf"_s, {u".dbf"_s, u".fpt"_s, u".sab"_s}}, places.incoming);
         if (!taken) {
             return failure(taken);
         }
         if (taken->isEmpty()) {
             return fail(u"В резервной копии %1 нет таблиц базы данных"_s.arg(nativePath(archive)));
         }
-        if (auto opened = checkTablesOpen(archive, staging, *taken); !opened) {
-            return opened;
+        if (auto opened = checkTablesOpen(archive, places.incoming, *taken); !opened) {
+            return failure(opened);
         }
-        const QString current = folder.dataFolder();
-        if (auto assembled = assembleDataFolder(current, *taken, incoming); !assembled) {
-            return assembled;
+        auto leftBehind = carryOver(places.data, *taken, places.incoming);
+        if (!leftBehind) {
+            return leftBehind;
         }
-        // The swap: a kill between the two renames is finished by recoverInterruptedRestore.
-        if (QDir(current).exists() && !dbf::disk::rename(current, outgoing)) {
-            return fail(u"Не удалось заменить папку %1"_s.arg(nativePath(current)));
+        QStringList notKept;
+        if (!leftBehind->isEmpty()) {
+            notKept.append(u"Не перенесены в восстановленную папку (это не файлы, не папки и не ссылки):"_s);
+            notKept.append(*leftBehind);
         }
-        if (!dbf::disk::rename(incoming, current)) {
-            (void)dbf::disk::rename(outgoing, current);
-            return fail(u"Не удалось заменить папку %1"_s.arg(nativePath(current)));
+        if (attributes) {
+            giveAttributes(places.incoming, *attributes, false);
+            notKept.append(attributesNotKept(places.incoming, *attributes));
         }
-        QDir(outgoing).removeRecursively();
-        return ok();
+        if (auto durable = makeDurable(places.incoming); !durable) {
+            return failure(durable);
+        }
+        if (auto swapped = swapIn(places); !swapped) {
+            return failure(swapped);
+        }
+        return notKept;
     };
-    Result<> restored = restore();
-    QDir(staging).removeRecursively();
-    QDir(incoming).removeRecursively();
+    Result<QStringList> restored = restore();
+    if (!restored) {
+        removeWorkFolder(places.incoming);
+    }
     return restored;
 }
 
 Result<> recoverInterruptedRestore(const ProgramFolder& folder)
 {
-    const QString current = folder.dataFolder();
-    const QString outgoing = outgoingDataFolder(folder);
-    if (QDir(outgoing).exists()) {
-        if (QDir(current).exists()) {
-            QDir(outgoing).removeRecursively();
-        } else if (!dbf::disk::rename(outgoing, current)) {
-            return fail(u"Не удалось вернуть папку %1"_s.arg(nativePath(current)));
+    const RestorePlaces places = restorePlaces(folder);
+    const QFileInfo outgoing(places.outgoing);
+    if (outgoing.isDir() && !outgoing.isSymLink()) {
+        if (QFileInfo(places.data).isDir()) {
+            removeWorkFolder(places.outgoing);
+        } else if (auto back = dbf::disk::rename(places.outgoing, places.data); !back) {
+            return fail(u"Не удалось вернуть папку %1: %2"_s.arg(nativePath(places.data), back.error().message));
         }
     }
-    QDir(incomingDataFolder(folder)).removeRecursively();
+    removeWorkFolder(places.incoming);
     return ok();
 }
 

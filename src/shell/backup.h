@@ -5,6 +5,7 @@
 #include "platform/result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace voskel {
 class Archiver;
@@ -29,9 +30,15 @@ namespace voskel::shell {
 
 /// Puts the data folder back from `archive`: only the tables, memo files and
 /// templates that lie in its dbf folder are taken, every table must open, and
-/// they replace their namesakes all together or not at all. Files and folders
-/// the archive does not hold stay. No table may be open.
-[[nodiscard]] Result<> restoreBackup(const ProgramFolder& folder, const Archiver& archiver, const QString& archive);
+/// they replace their namesakes all together or not at all, made durable
+/// before the old folder goes. Where dbf/ is a link, the folder it names is
+/// replaced and the link stays. The folder keeps its owner, group and mode;
+/// the files and folders the archive does not hold stay, with their times,
+/// except the table layer's own. No table may be open. Gives the lines that
+/// name what could not be kept (pipes, sockets, devices; the folder's owner),
+/// empty when everything was.
+[[nodiscard]] Result<QStringList> restoreBackup(
+    const ProgramFolder& folder, const Archiver& archiver, const QString& archive);
 
 /// Finishes or undoes a restore that a kill interrupted while it swapped the
 /// data folder; run at start before anything opens a table.

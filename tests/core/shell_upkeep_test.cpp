@@ -13,13 +13,16 @@
 #include "support/installation.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTimeZone>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -222,6 +225,267 @@ TEST(Backup, RestoresOnlyTheBanksFilesAndAllOrNone)
     EXPECT_FALSE(QFile::exists(installation.dataFile(u"run.sh"_s)));
 }
 
+/// Every plain file under `folder` with its bytes, by its path inside it.
+std::map<QString, QByteArray> filesUnder(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator found(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        if (found.fileInfo().isSymLink()) {
+            continue;
+        }
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        files[QDir(folder).relativeFilePath(path)] = file.readAll();
+    }
+    return files;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified = {})
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path.toStdString();
+    if (modified.isValid()) {
+        ASSERT_TRUE(file.flush() && file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+}
+
+/// A program folder whose dbf/ is a link to the bank kept on another disk, as
+/// a user keeps it on a larger drive: in memory, where the system has it.
+struct LinkedBank
+{
+    test::TempFolder root;
+    test::TempFolder disk {test::memoryBackedFolder()};
+    ProgramFolder folder {root.path()};
+
+    [[nodiscard]] QString bank() const { return QDir(disk.path()).filePath(u"bank"_s); }
+    [[nodiscard]] QString link() const { return QDir(root.path()).filePath(u"dbf"_s); }
+    [[nodiscard]] QString linkTarget() const
+    {
+        return QString::fromStdString(std::filesystem::read_symlink(link().toStdString()).string());
+    }
+
+    /// A new installation, its bank moved to the other disk.
+    void layNew() const
+    {
+        (void)test::prepareProgramFolder(root);
+        ASSERT_EQ(test::run(u"mv"_s, {link(), bank()}).exitCode, 0);
+        ASSERT_TRUE(QFile::link(bank(), link()));
+    }
+
+    /// A copy of `other`, with the modes, owners and times of its files.
+    void copyOf(const LinkedBank& other) const
+    {
+        ASSERT_EQ(test::run(u"cp"_s, {u"-a"_s, other.root.path() + u"/."_s, root.path()}).exitCode, 0);
+        ASSERT_EQ(test::run(u"cp"_s, {u"-a"_s, other.bank(), bank()}).exitCode, 0);
+        ASSERT_TRUE(QFile::remove(link()) && QFile::link(bank(), link()));
+    }
+
+    /// Changes a table since the backup, through the link.
+    void changeRegistration() const
+    {
+        auto opened = take(dbf::Database::open(folder.dataFolder()));
+        take(storeRegistration(*opened, {u"78"_s, u"01"_s, u"Санкт-Петербург"_s, u"78001"_s}));
+    }
+};
+
+TEST(Backup, ARestoreThroughALinkReplacesTheFolderItNamesAndKeepsWhatTheFolderWas)
+{
+    LinkedBank linked;
+    linked.layNew();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const Archiver archiver = take(Archiver::find(linked.folder.root()));
+    take(makeBackup(linked.folder, archiver));
+    auto expected = filesUnder(linked.bank());
+
+    // Since the backup: a table changed; the user's files kept for years, a pipe, and files
+    // of the table layer's and of another program's own that no restore carries over.
+    linked.changeRegistration();
+    const QDateTime longAgo(QDate(2020, 5, 1), QTime(12, 30), QTimeZone::utc());
+    for (const QString& mine : {u"notes.txt"_s, u"old_reports/2020/note.txt"_s}) {
+        writeFile(QDir(linked.bank()).filePath(mine), "записано давно", longAgo);
+        expected[mine] = "записано давно";
+    }
+    const QString pipe = QDir(linked.bank()).filePath(u"pipe"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& own :
+        {u"Dos3_1.dbf.jnl-new"_s, u"Dos3_1.dbf.jnl-old"_s, u"Pat_2.DBF.JNL-OLD"_s, u"Dos3_1.idx"_s, u"Dos3_1.BAK"_s}) {
+        writeFile(QDir(linked.bank()).filePath(own), "left over");
+    }
+    // A bank shared by a group: set-group, and the owner's and the group's only.
+    const QByteArray bankPath = QFile::encodeName(linked.bank());
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(bankPath.constData(), 4321, 4322), 0);
+    }
+    ASSERT_EQ(::chmod(bankPath.constData(), 02770), 0);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(bankPath.constData(), &before), 0);
+    const QStringList programFolderBefore = entriesOf(linked.root.path());
+
+    const QStringList notKept = take(restoreBackup(linked.folder, archiver, findManualBackup(linked.folder)));
+    EXPECT_EQ(notKept,
+        (QStringList {
+            u"Не перенесены в восстановленную папку (это не файлы, не папки и не ссылки):"_s, nativePath(pipe)}));
+    EXPECT_TRUE(QFileInfo(linked.link()).isSymLink());
+    EXPECT_EQ(linked.linkTarget(), linked.bank());
+    EXPECT_EQ(filesUnder(linked.bank()), expected);
+    for (const QString& mine : {u"notes.txt"_s, u"old_reports/2020/note.txt"_s}) {
+        EXPECT_EQ(QFileInfo(QDir(linked.bank()).filePath(mine)).lastModified().toUTC(), longAgo) << mine.toStdString();
+    }
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(bankPath.constData(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    // Nothing made or left beside the bank, nor in the program folder.
+    EXPECT_EQ(entriesOf(linked.disk.path()), QStringList {u"bank"_s});
+    EXPECT_EQ(entriesOf(linked.root.path()), programFolderBefore);
+}
+
+TEST(Backup, ARestoreThroughALinkKilledAnywhereIsWhollyUndoneOrFinishedByTheNextStart)
+{
+    LinkedBank pristine;
+    pristine.layNew();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const Archiver archiver = take(Archiver::find(pristine.folder.root()));
+    take(makeBackup(pristine.folder, archiver));
+    pristine.changeRegistration();
+    writeFile(QDir(pristine.bank()).filePath(u"old_reports/note.txt"_s), "kept");
+    const auto before = filesUnder(pristine.bank());
+    const QStringList programFolder = entriesOf(pristine.root.path());
+    std::map<QString, QByteArray> after;
+    {
+        LinkedBank restored;
+        restored.copyOf(pristine);
+        take(restoreBackup(restored.folder, archiver, findManualBackup(restored.folder)));
+        after = filesUnder(restored.bank());
+    }
+    ASSERT_NE(before, after);
+
+    bool finished = false;
+    int killAt = 1;
+    for (; !finished; ++killAt) {
+        ASSERT_LT(killAt, 400) << "the restore never finished";
+        SCOPED_TRACE(killAt);
+        LinkedBank killed;
+        killed.copyOf(pristine);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const dbf::disk::FaultInjection kill(killAt, dbf::disk::FaultInjection::Mode::EndProcess);
+            std::_Exit(restoreBackup(killed.folder, archiver, findManualBackup(killed.folder)) ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 1) << "the restore failed without a fault";
+        finished = WEXITSTATUS(status) == 0;
+
+        take(recoverInterruptedRestore(killed.folder));
+        EXPECT_EQ(killed.linkTarget(), killed.bank());
+        const auto found = filesUnder(killed.bank());
+        EXPECT_TRUE(found == (finished ? after : before) || (!finished && found == after))
+            << "the bank is left half restored";
+        EXPECT_EQ(entriesOf(killed.disk.path()), QStringList {u"bank"_s});
+        EXPECT_EQ(entriesOf(killed.root.path()), programFolder);
+    }
+    EXPECT_GT(killAt, 10) << "the restore wrote too little to be tested";
+}
+
+TEST(Backup, ARestoreMakesEveryFileAndItsFolderDurableBeforeTheSwapAndTheSwapBeforeTheOldGoes)
+{
+    Installation installation;
+    installation.bank->closeAll();
+    const Archiver archiver = take(Archiver::find(installation.folder.root()));
+    take(makeBackup(installation.folder, archiver));
+    writeFile(installation.dataFile(u"old_reports/note.txt"_s), "kept");
+    const QString data = installation.folder.dataFolder();
+    const auto before = filesUnder(data);
+
+    // Each operation of the disk failed in turn: what each failure names, in order.
+    QStringList failures;
+    for (bool finished = false; !finished;) {
+        ASSERT_LT(failures.size(), 400) << "the restore never finished";
+        const dbf::disk::FaultInjection injection(int(failures.size()) + 1, dbf::disk::FaultInjection::Mode::FailOnce);
+        const auto restored = restoreBackup(installation.folder, archiver, findManualBackup(installation.folder));
+        finished = !injection.fired();
+        ASSERT_EQ(restored.has_value(), finished);
+        if (!finished) {
+            failures.append(restored.error().message);
+            ASSERT_EQ(filesUnder(data), before) << failures.back().toStdString();
+        }
+    }
+    const auto named = [&](const QString& path) {
+        const QString mark = nativePath(path) + u':';
+        for (qsizetype i = 0; i < failures.size(); ++i) {
+            if (failures[i].contains(mark) && !failures[i].startsWith(u"Не удалось заменить папку"_s)) {
+                return i;
+            }
+        }
+        return qsizetype(-1);
+    };
+    const QString incoming = data + u".restoring"_s;
+    const qsizetype folderFlushed = named(incoming);
+    ASSERT_GE(folderFlushed, 0);
+    for (const auto& [file, bytes] : filesUnder(data)) {
+        const qsizetype flushed = named(QDir(incoming).filePath(file));
+        EXPECT_GE(flushed, 0) << file.toStdString() << " is never made durable";
+        EXPECT_LT(flushed, folderFlushed) << file.toStdString();
+    }
+    EXPECT_GE(named(QDir(incoming).filePath(u"old_reports"_s)), 0);
+    // Then the two renames and the flush of the folder they are made in, each failure with its cause.
+    ASSERT_EQ(failures.size(), folderFlushed + 4);
+    for (qsizetype i = folderFlushed + 1; i < failures.size(); ++i) {
+        EXPECT_TRUE(failures[i].startsWith(u"Не удалось заменить папку %1: "_s.arg(nativePath(data))))
+            << failures[i].toStdString();
+        EXPECT_TRUE(failures[i].contains(u"отказ записи на диск"_s)) << failures[i].toStdString();
+    }
+    EXPECT_TRUE(failures.back().contains(nativePath(installation.folder.root()) + u':'))
+        << failures.back().toStdString();
+}
+
+TEST(Backup, ABackupWhoseMemberFailsItsCheckSumIsRefusedNamingTheMember)
+{
+    Installation installation;
+    installation.bank->closeAll();
+    const Archiver archiver = take(Archiver::find(installation.folder.root()));
+    // Stored, not packed, so that a changed byte of the template shows as its check sum only.
+    const QString backup = QDir(installation.folder.archiveFolder()).filePath(u"Arch_Q7.7z"_s);
+    ASSERT_EQ(test::run(archiver.program(), {u"a"_s, u"-mx=0"_s, backup, u"dbf/*.dbf"_s, u"dbf/F3_PspO.sab"_s},
+                  installation.folder.root())
+                  .exitCode,
+        0);
+    QFile stored(backup);
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    QByteArray bytes = stored.readAll();
+    QFile template_(installation.dataFile(u"F3_PspO.sab"_s));
+    ASSERT_TRUE(template_.open(QIODevice::ReadOnly));
+    const qsizetype at = bytes.indexOf(template_.readAll().left(200));
+    ASSERT_GE(at, 0);
+    bytes[at + 100] = char(bytes[at + 100] ^ 0x20);
+    ASSERT_TRUE(stored.seek(0) && stored.write(bytes) == bytes.size());
+    stored.close();
+
+    const auto before = filesUnder(installation.folder.dataFolder());
+    const auto refused = restoreBackup(installation.folder, archiver, backup);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message,
+        u"Архив %1 не принят: данные архива повреждены в записи dbf/F3_PspO.sab."_s.arg(nativePath(backup)));
+    EXPECT_EQ(filesUnder(installation.folder.dataFolder()), before);
+}
+
 TEST(Backup, AnInterruptedSwapOfTheDataFolderIsUndoneOrFinished)
 {
     Installation installation;
@@ -241,6 +505,13 @@ TEST(Backup, AnInterruptedSwapOfTheDataFolderIsUndoneOrFinished)
     take(recoverInterruptedRestore(installation.folder));
     EXPECT_EQ(snapshot(data), before);
     EXPECT_FALSE(QDir(replaced).exists());
+
+    // A folder named in capitals, as copied from Windows, put aside under its own letters.
+    const QString capitals = QDir(installation.folder.root()).filePath(u"DBF"_s);
+    ASSERT_TRUE(QDir().rename(data, capitals + u".replaced"_s));
+    take(recoverInterruptedRestore(installation.folder));
+    EXPECT_EQ(entriesOf(installation.folder.root()), (QStringList {u"DBF"_s, u"archive"_s, u"tmp"_s}));
+    EXPECT_EQ(snapshot(capitals), before);
 }
 
 TEST(Backup, WhatAKilledArchiveLeftGoesWithTheNextArchiveOfItsNameOrTheNextStart)

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -36,7 +37,8 @@ ui::ScriptStep typeLoginPassword(const QString& password)
 }
 
 /// The restore window's button, its question answered yes, and the notice of success.
-QList<ui::ScriptStep> restoreFromTheBackup()
+QList<ui::ScriptStep> restoreFromTheBackup(
+    const QStringList& notice = {u"Восстановление информации УСПЕШНО проведено!"_s})
 {
     return {
         ui::expectWindow([](QDialog& window) {
@@ -46,7 +48,7 @@ QList<ui::ScriptStep> restoreFromTheBackup()
         ui::expectQuestion({u"Восстановить базу данных из резервной копии?"_s, u" "_s,
                                u"Текущая информация при этом будет УТЕРЕНА!"_s},
             true),
-        ui::expectNotice({u"Восстановление информации УСПЕШНО проведено!"_s}),
+        ui::expectNotice(notice),
     };
 }
 
@@ -171,6 +173,25 @@ TEST(ProgramWalk, ANewInstallationThatLostTheListOfRegionsIsOfferedTheRestore)
     EXPECT_FALSE(program.context().gM11);
     EXPECT_EQ(program.context().gcCodPr, u"77005"_s);
     runChoosing(program, {u"Выход"_s});
+}
+
+TEST(ProgramWalk, TheRestoreNamesWhatItCouldNotCarryOverAndEndsThroughTheDailyArchive)
+{
+    test::TempFolder root;
+    const ProgramFolder folder(test::prepareProgramFolder(root));
+    ASSERT_TRUE(shell::makeBackup(folder, dbf::test::take(Archiver::find(folder.root()))));
+    const QString pipe = QDir(folder.dataFolder()).filePath(u"pipe"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    QList<ui::ScriptStep> steps = test::registrationAsMoscowDepartment5();
+    steps.append(restoreFromTheBackup({u"Восстановление информации УСПЕШНО проведено!"_s, u" "_s,
+        u"Не перенесены в восстановленную папку (это не файлы, не папки и не ссылки):"_s, nativePath(pipe)}));
+    steps.append(ui::expectNotice(dailyArchiveNotice(folder)));
+    test::Dialogue dialogue(steps);
+    Program program(folder);
+    ASSERT_TRUE(program.start());
+    runChoosing(program, {u"Восстановление данных из резервной копии БД"_s});
+    EXPECT_FALSE(QFileInfo::exists(pipe));
 }
 
 TEST(ProgramWalk, AWrongPasswordAndASecondCopyEndTheStart)

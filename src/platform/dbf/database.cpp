@@ -1,6 +1,7 @@
 #include "platform/dbf/database.h"
 
 #include "platform/dbf/disk.h"
+#include "platform/dbf/own_files.h"
 #include "platform/dbf/table_state.h"
 
 #include <QDir>
@@ -11,9 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::dbf {
 namespace {
-
-/// The journal of the data folder, present only while a change is being written.
-constexpr auto journalName = "changes.jnl";
 
 QString native(const QString& path)
 {
@@ -46,7 +44,7 @@ Result<std::unique_ptr<Database::State>> openFolder(const QString& folder, bool 
     auto state = std::make_unique<Database::State>();
     state->folder = absolute;
     if (journaled) {
-        state->journalPath = QDir(absolute).filePath(QString::fromLatin1(journalName));
+        state->journalPath = QDir(absolute).filePath(QString::fromLatin1(journalFileName));
         if (auto rolledBack = rollBack(state->journalPath); !rolledBack) {
             return tl::unexpected(rolledBack.error());
         }

@@ -190,6 +190,23 @@ Result<> flushFolder(const QString& folder)
     return ok();
 }
 
+Result<> flushFile(const QString& path)
+{
+    QFile file(path);
+    // Read-only files are made durable all the same; the system needs writing only where it is Windows.
+#ifdef Q_OS_WIN
+    constexpr QIODevice::OpenMode mode = QIODevice::ReadWrite;
+#else
+    constexpr QIODevice::OpenMode mode = QIODevice::ReadOnly;
+#endif
+    errno = 0;
+    if (!file.open(mode)) {
+        const int systemError = errno;
+        return fail(u"Не удалось сохранить на диске файл %1: %2"_s.arg(native(path), whyNotWritten(file, systemError)));
+    }
+    return flush(file);
+}
+
 FaultInjection::FaultInjection(int failAt, Mode mode)
 {
     injection = Injection {true, failAt, 0, mode, false};

@@ -26,6 +26,8 @@ namespace voskel::dbf::disk {
 [[nodiscard]] Result<> rename(const QString& from, const QString& to);
 /// Makes the folder's list of files (made, removed) durable.
 [[nodiscard]] Result<> flushFolder(const QString& folder);
+/// Makes a file that another program or a copy wrote, and closed, durable.
+[[nodiscard]] Result<> flushFile(const QString& path);
 
 /// For tests: while it lives, the `failAt`-th file operation from its making
 /// (counting from 1) fails with a message, or ends the process at once.
