@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,42 +73,76 @@ std::vector<ErrorRows> tablesOf(Check check, const CheckFindings& findings)
     return {};
 }
 
-/// A finding's text as a field of a report table holds it: a text longer than
-/// the field, which an organisation of another program's file may bring, loses
-/// its blanks at both ends and then its end.
-QString fitted(const dbf::Table& table, int field, const QString& text)
+/// The widest text a dBASE character field holds.
+constexpr int widestText = 254;
+
+/// The characters that a text takes in its field: its trailing blanks are not stored.
+int storedLength(const QString& text)
 {
-    const dbf::Field& layout = table.layout()[static_cast<std::size_t>(field)];
-    if (layout.type != dbf::FieldType::Character || text.size() <= layout.length) {
-        return text;
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ') {
+        --end;
     }
-    return text.trimmed().left(layout.length);
+    return static_cast<int>(end);
 }
 
-/// Empties `table` and appends the rows, inside the caller's transaction.
+/// The table's layout with each text field written as wide as the longest
+/// text it is given, so that no figure or name of a finding is cut; nothing
+/// when every text fits the table as it stands. A text wider than any text
+/// field is left to the writing, which refuses it by name.
+std::optional<dbf::Layout> widenedLayout(
+    const dbf::Table& table, const std::vector<int>& fields, const std::vector<QStringList>& rows)
+{
+    dbf::Layout layout = table.layout();
+    bool widened = false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        dbf::Field& field = layout[static_cast<std::size_t>(fields[i])];
+        if (field.type != dbf::FieldType::Character) {
+            continue;
+        }
+        for (const QStringList& row : rows) {
+            const int needed = std::min(storedLength(row[static_cast<qsizetype>(i)]), widestText);
+            if (needed > field.length) {
+                field.length = needed;
+                widened = true;
+            }
+        }
+    }
+    if (!widened) {
+        return std::nullopt;
+    }
+    return layout;
+}
+
+/// Empties `table` and appends the rows, inside the caller's transaction. A
+/// table too narrow for the rows is laid anew with its fields widened.
 Result<> rewrite(dbf::Database& bank, const ErrorRows& content)
 {
     auto opened = bank.table(content.table);
     if (!opened) {
         return failure(opened);
     }
-    dbf::Table& table = **opened;
-    auto fields = table.requireFields(content.fields);
+    dbf::Table* table = *opened;
+    auto fields = table->requireFields(content.fields);
     if (!fields) {
         return failure(fields);
     }
-    if (auto emptied = table.zap(); !emptied) {
+    if (const std::optional<dbf::Layout> widened = widenedLayout(*table, *fields, content.rows)) {
+        auto laid = bank.create(content.table, *widened);
+        if (!laid) {
+            return failure(laid);
+        }
+        table = *laid;
+    } else if (auto emptied = table->zap(); !emptied) {
         return emptied;
     }
     for (const QStringList& row : content.rows) {
-        auto record = table.append();
+        auto record = table->append();
         if (!record) {
             return failure(record);
         }
         for (std::size_t i = 0; i < fields->size(); ++i) {
-            const int field = (*fields)[i];
-            if (auto written = table.setText(*record, field, fitted(table, field, row[static_cast<qsizetype>(i)]));
-                !written) {
+            if (auto written = table->setText(*record, (*fields)[i], row[static_cast<qsizetype>(i)]); !written) {
                 return written;
             }
         }

@@ -3,6 +3,7 @@
 #include "platform/archiver.h"
 #include "platform/dbf/database.h"
 #include "platform/program_folder.h"
+#include "platform/wording.h"
 #include "shell/service_tables.h"
 #include "shell/workspace.h"
 
@@ -162,7 +163,7 @@ Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path)
 {
     const QString source = QFileInfo(path).absoluteFilePath();
     const auto refuse = [&](const QString& reason) {
-        return fail(u"Файл передачи %1 не принят: %2."_s.arg(nativePath(source), reason));
+        return fail(endedSentence(u"Файл передачи %1 не принят: %2"_s.arg(nativePath(source), reason)));
     };
     if (!QFileInfo(source).isFile()) {
         return refuse(u"файла нет"_s);

@@ -2,6 +2,7 @@
 
 #include "platform/dbf/disk.h"
 #include "platform/program_folder.h"
+#include "platform/wording.h"
 
 #include <QDir>
 #include <QFile>
@@ -552,7 +553,8 @@ Result<QList<TakenMember>> Archiver::extractSafely(
     qint64 listedSize = 0;
     for (const ArchiveEntry& entry : *entries) {
         if (entry.size > rule.sizeLimit - listedSize) {
-            return refuse(u"по его оглавлению в нём больше %1 байт"_s.arg(bytes(rule.sizeLimit)));
+            return refuse(u"по его оглавлению в нём больше %1 %2"_s.arg(
+                bytes(rule.sizeLimit), agreedNoun(rule.sizeLimit, u"байта", u"байт", u"байт")));
         }
         listedSize += entry.size;
     }
@@ -561,8 +563,8 @@ Result<QList<TakenMember>> Archiver::extractSafely(
         return tl::unexpected(freeSpace.error());
     }
     if (listedSize > *freeSpace) {
-        return refuse(u"в нём %1 байт, а на диске с папкой %2 свободно %3"_s.arg(
-            bytes(listedSize), nativePath(stagingFolder), bytes(*freeSpace)));
+        return refuse(u"в нём %1 %2, а на диске с папкой %3 свободно %4"_s.arg(bytes(listedSize),
+            agreedNoun(listedSize, u"байт", u"байта", u"байт"), nativePath(stagingFolder), bytes(*freeSpace)));
     }
 
     // A member name given to the archiver also picks an entry of the same name

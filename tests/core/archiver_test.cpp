@@ -325,6 +325,8 @@ TEST_F(ArchiverTest, RefusesWhatCannotBeTakenWhole)
         {"damaged data", path(u"damaged.7z"_s), tables, staging(), u"повреждены"_s},
         {"a member past the limit", craftedArchive({{u"dbf/a.dbf"_s, randomBytes(5000)}}),
             {u"dbf"_s, {u".dbf"_s}, 4000}, staging(), u"больше"_s},
+        {"a member past a limit of one more", craftedArchive({{u"dbf/a.dbf"_s, randomBytes(5000)}}),
+            {u"dbf"_s, {u".dbf"_s}, 4001}, staging(), u"по его оглавлению в нём больше 4\u00A0001 байта"_s},
         {"members past the limit together, one of them not taken",
             craftedArchive({{u"dbf/a.dbf"_s, randomBytes(2500)}, {u"other/b.txt"_s, randomBytes(2500)}}),
             {u"dbf"_s, {u".dbf"_s}, 4000}, staging(), u"больше"_s},

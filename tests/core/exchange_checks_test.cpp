@@ -464,8 +464,8 @@ table.close()
 }
 
 /// A sibling program keeps texts wider than the error tables' fields: the
-/// findings are written, each text cut to its field after its blanks.
-TEST(TransferFileChecks, FindingsOfTextsWiderThanTheErrorTablesAreWritten)
+/// findings are written whole, without the blanks around them.
+TEST(TransferFileChecks, FindingsOfTextsWiderThanTheErrorTablesAreWrittenWhole)
 {
     CheckBank bank;
     const voskel::test::TempFolder staging;
@@ -489,14 +489,14 @@ counts.close()
     file.counts = take(files->table(u"dos3_1"_s));
     file.year = Year;
     const CheckSource source = take(transferFileOrganisations(*bank.bank, file));
-    const QString name = QString(60, u'Б');
+    const QString name = QString(70, u'Б');
     const struct
     {
         Check check;
         QString table;
         QString okpo;  ///< empty: the table has no okpo
     } cases[] = {
-        {Check::Okpo, u"comm_err"_s, u"12345678901234"_s},
+        {Check::Okpo, u"comm_err"_s, u"12345678901234567"_s},
         {Check::Presence, u"tab2_err"_s, QString()},
     };
     for (const auto& run : cases) {
@@ -511,6 +511,71 @@ counts.close()
             EXPECT_EQ(rows[0].at(u"okpo"_s), run.okpo);
         }
     }
+}
+
+// ---- the widest findings ----
+
+/// A figure as wide as a number field of 20 gives: the count, the row total
+/// and the dose of a file from another program.
+const QString WidestCount = u"9223372036854775807"_s;
+const QString WidestTotal = u"-9223372036854775807"_s;
+const QString WidestDose = u"-922337203685.47758"_s;
+/// An OKPO code of sixteen digits and a name as wide as a text field.
+const QString LongOkpo = u"1234567890123456"_s;
+const QString WidestName = QString(254, u'Ж');
+
+/// Every figure and text of a finding is written whole, however narrow the
+/// field of the table that the check found: the check lays the table anew.
+TEST(ErrorTables, EveryFigureAndNameOfAFindingIsWrittenWhole)
+{
+    CheckBank bank;
+    const QString longRegion = u"Энская область "_s.repeated(6).trimmed();
+    const struct
+    {
+        Check check;
+        CheckFindings findings;
+        QString table;
+        QStringList fields;
+        QStringList values;
+    } cases[] = {
+        {Check::Okpo, {1, {{LongOkpo, WidestName, u"10000"_s}}, {}, {}}, u"comm_err"_s,
+            {u"okpo"_s, u"s_name"_s, u"nom"_s}, {LongOkpo, WidestName, u"10000"_s}},
+        {Check::CalculatedExaminations,
+            {1, {}, {{WidestName, u"10663848283"_s, {}, {}, u"11339849468"_s, u"07"_s}}, {}}, u"tab1_err"_s,
+            {u"s_name"_s, u"place"_s, u"place2"_s, u"n_str"_s},
+            {WidestName, u"10663848283"_s, u"11339849468"_s, u"07"_s}},
+        {Check::MeasuredExaminations, {1, {}, {{{}, WidestTotal, {}, {}, WidestCount, u"18"_s}}, {}}, u"tab1_err"_s,
+            {u"place"_s, u"place2"_s}, {WidestTotal, WidestCount}},
+        {Check::MeasuredDoses, {1, {}, {{{}, u"( 18,10)"_s, WidestCount, WidestDose, {}, {}}}, {}}, u"tab1_err"_s,
+            {u"n_proc"_s, u"v_dose"_s}, {WidestCount, WidestDose}},
+        {Check::Presence, {1, {}, {}, {{WidestName, u"-"_s, u"-"_s}}}, u"tab2_err"_s, {u"s_name"_s}, {WidestName}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.table.toStdString() + ' ' + entry.values.join(u' ').left(40).toStdString());
+        take(writeErrorTables(*bank.bank, entry.check, entry.findings));
+        const auto rows = bank.readWithDbfread(entry.table);
+        ASSERT_EQ(rows.size(), 1U);
+        for (qsizetype i = 0; i < entry.fields.size(); ++i) {
+            EXPECT_EQ(rows[0].at(entry.fields[i]).toStdString(), entry.values[i].toStdString())
+                << entry.fields[i].toStdString();
+        }
+    }
+    take(writeCheckHeader(*bank.bank, Check::Radionuclides, Year, longRegion));
+    const auto header = bank.readWithDbfread(u"wrk01"_s);
+    ASSERT_EQ(header.size(), 1U);
+    EXPECT_EQ(header[0].at(u"s_name"_s).toStdString(), longRegion.toStdString());
+    EXPECT_EQ(header[0].at(u"txt1"_s), u"Радионуклидные исследования"_s);
+
+    // A name longer than any text field is refused by name, and the findings
+    // of the run before stay as they were.
+    const Result<> refused = writeErrorTables(*bank.bank, Check::Presence,
+        {1, {}, {}, {{WidestName + u'Ж', u"-"_s, u"-"_s}, {u"Клиника"_s, u"-"_s, u"-"_s}}});
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().message.contains(u"s_name"_s, Qt::CaseInsensitive))
+        << refused.error().message.toStdString();
+    const auto kept = bank.readWithDbfread(u"tab2_err"_s);
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_EQ(kept[0].at(u"s_name"_s).toStdString(), WidestName.toStdString());
 }
 
 // ---- the prints ----
@@ -628,6 +693,55 @@ TEST(ErrorTemplates, EachTemplateRenderedByLibreOfficeShowsItsFindings)
     for (const auto& [name, lines] : expected) {
         const QString& text = texts.at(name);
         EXPECT_TRUE(text.contains(u"2012"_s)) << name.toStdString();
+        for (const QString& words : lines) {
+            EXPECT_TRUE(line(words).match(text).hasMatch()) << name.toStdString() << ": " << words.toStdString() << "\n"
+                                                            << text.toStdString();
+        }
+    }
+}
+
+/// The widest figures stand whole on their row, each in its column, under a
+/// region name that the header carries whole.
+TEST(ErrorTemplates, TheWidestFiguresArePrintedWholeInTheirColumns)
+{
+    CheckBank bank;
+    const QString region = u"Энская автономная область Российской Федерации, ее центральный район"_s;
+    const auto print = [&](Check check, const CheckFindings& findings, const QString& templateName) {
+        take(writeErrorTables(*bank.bank, check, findings));
+        take(writeCheckHeader(*bank.bank, check, Year, region));
+        return take(printErrorTable(*bank.bank, templateName));
+    };
+    const QStringList reports {
+        print(Check::Okpo, {1, {{LongOkpo, u"Поликлиника № 1"_s, u"10000"_s}}, {}, {}}, u"comm_err"_s),
+        print(Check::MeasuredDoses,
+            {1, {},
+                {{u"Больница"_s, u"( 18,10)"_s, WidestCount, u"0"_s, {}, {}},
+                    {{}, u"( 17, 9)"_s, u"0"_s, WidestDose, {}, {}}},
+                {}},
+            u"tab1_err"_s),
+        print(Check::Radionuclides,
+            {1, {},
+                {{u"Центр"_s, u"( 10,6)"_s, WidestCount, u"0"_s, u"( 10,10)"_s, {}},
+                    {{}, u"( 09,5)"_s, u"0"_s, WidestDose, u"( 09,9)"_s, {}}},
+                {}},
+            u"tab3_err"_s),
+        print(Check::MeasuredExaminations,
+            {1, {},
+                {{u"Клиника"_s, WidestTotal, {}, {}, WidestCount, u"18"_s},
+                    {{}, u"10663848283"_s, {}, {}, u"11339849468"_s, u"07"_s}},
+                {}},
+            u"tab4_err"_s),
+    };
+    const std::map<QString, QString> texts = renderedText(reports, bank.root);
+    const std::map<QString, QStringList> expected {
+        {u"comm_err"_s, {u"10000 Поликлиника № 1 "_s + LongOkpo}},
+        {u"tab1_err"_s, {u"Больница ( 18,10) "_s + WidestCount + u" 0"_s, u"( 17, 9) 0 "_s + WidestDose}},
+        {u"tab3_err"_s, {u"Центр ( 10,6) "_s + WidestCount + u" ( 10,10) 0"_s, u"( 09,5) 0 ( 09,9) "_s + WidestDose}},
+        {u"tab4_err"_s, {u"Клиника 18 "_s + WidestTotal + u' ' + WidestCount, u"07 10663848283 11339849468"_s}},
+    };
+    for (const auto& [name, lines] : expected) {
+        const QString& text = texts.at(name);
+        EXPECT_TRUE(line(region).match(text).hasMatch()) << name.toStdString() << "\n" << text.toStdString();
         for (const QString& words : lines) {
             EXPECT_TRUE(line(words).match(text).hasMatch()) << name.toStdString() << ": " << words.toStdString() << "\n"
                                                             << text.toStdString();

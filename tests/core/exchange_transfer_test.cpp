@@ -658,5 +658,40 @@ TEST(TransferFileReading, BadFilesAreRefusedSayingWhyAndTheBankLosesNothing)
     EXPECT_EQ(snapshot(installation.folder.dataFolder()), bankBefore);
 }
 
+/// A member of a kind that the table layer does not read refuses the file in
+/// one sentence, which ends with the point of the member's own message.
+TEST(TransferFileReading, AMemberOfAnUnknownKindIsRefusedInOneSentence)
+{
+    test::TempFolder place;
+    const QJsonObject serv = servTable(u"tmp/serv.dbf"_s, u"VOSKEL"_s);
+    // dBASE III with a memo field: version byte 0x83.
+    const QString withMemo = foreignArchive(place, u"memo"_s,
+        {serv,
+            QJsonObject {{u"file"_s, u"tmp/comm_q7.dbf"_s}, {u"fields"_s, u"YEAR C(4); COD C(12); NOTE M"_s},
+                {u"records"_s, QJsonArray {QJsonObject {{u"year"_s, u"2021"_s}, {u"cod"_s, u"770abmp00001"_s}}}}}});
+    // The same organisations with a version byte of 0x00, put back into the archive.
+    const QString zeroed = plainForeignFile(place, u"zeroed"_s);
+    const QString unpacked = place.file(u"zeroed.out/x"_s).chopped(2);
+    ASSERT_EQ(sevenZip({u"x"_s, u"-y"_s, u"-o"_s + unpacked, zeroed}).exitCode, 0);
+    {
+        QFile member(QDir(unpacked).filePath(u"tmp/comm_q7.dbf"_s));
+        ASSERT_TRUE(member.open(QIODevice::ReadWrite));
+        member.write(QByteArray(1, '\0'));
+    }
+    ASSERT_EQ(sevenZip({u"a"_s, zeroed, u"tmp/comm_q7.dbf"_s}, unpacked).exitCode, 0);
+
+    Installation installation;
+    for (const auto& [archive, version] : {std::pair {withMemo, u"0x83"_s}, std::pair {zeroed, u"0x00"_s}}) {
+        const Result<TransferFile> file = openTransferFile(installation.workspace, archive);
+        ASSERT_FALSE(file) << version.toStdString();
+        const QString& message = file.error().message;
+        EXPECT_TRUE(message.startsWith(
+            u"Файл передачи %1 не принят: его таблица tmp/comm_q7.dbf не читается. "_s.arg(nativePath(archive))))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(u"неизвестного вида (байт версии "_s + version + u")."_s))
+            << message.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace voskel::exchange

@@ -44,7 +44,15 @@ TEST(ReportTemplateReader, ReportsEachFaultWithItsLine)
         {"body row short of the columns",
             "<report>\n<table><columns><column width=\"20\"/><column width=\"20\"/></columns>\n<body>\n"
             "<row><cell>a</cell></row>\n</body></table>\n</report>",
-            4, "строка заполняет 1 из 2"},
+            4, "строка заполняет 1 из 2 столбцов таблицы"},
+        {"body row of none of one column",
+            "<report>\n<table><columns><column width=\"20\"/></columns>\n<body>\n"
+            "<row></row>\n</body></table>\n</report>",
+            4, "строка заполняет 0 из 1 столбца таблицы"},
+        {"heading row short of the columns",
+            "<report>\n<table><columns><column width=\"20\"/><column width=\"20\"/></columns>\n<head>\n"
+            "<row><cell>a</cell></row>\n</head></table>\n</report>",
+            4, "строка заголовка заполняет не все 2 столбца таблицы"},
         {"heading cell past the last column",
             "<report>\n<table><columns><column width=\"20\"/><column width=\"20\"/></columns>\n<head>\n"
             "<row><cell rowspan=\"2\">a</cell><cell>b</cell></row>\n<row><cell>c</cell><cell>d</cell></row>\n"

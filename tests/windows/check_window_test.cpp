@@ -6,6 +6,7 @@
 #include "exchange/error_tables.h"
 #include "exchange/windows/check_window.h"
 #include "support/installation.h"
+#include "support/rendered_text.h"
 #include "windows/dialogue.h"
 #include "windows/print_watch.h"
 
@@ -250,6 +251,30 @@ TEST(BankCheckWindow, AnsweringNoKeepsTheFindingsAndPrintsNothingAndTheRedStays)
     EXPECT_EQ(bank.header(), u""_s);
 }
 
+TEST(BankCheckWindow, AnElevenDigitFigureIsListedAndPrintedWhole)
+{
+    Installation bank;
+    const QString code = u"7701Amp00001"_s;
+    bank.appendRecord(u"All_Org2"_s, {{"year", u"2012"_s}, {"cod", code}, {"s_name", u"Поликлиника"_s}});
+    // Row 01: fewer procedures than examinations, both of eleven digits.
+    bank.appendRecord(u"Dos3_1"_s,
+        {{"year", u"2012"_s}, {"cod", code}, {"typ", u"1"_s}, {"pp017", u"10663848283"_s},
+            {"pp018", u"11339849468"_s}});
+    test::Dialogue dialogue({
+        ui::expectWindow([](QDialog& window) {
+            click(window, CalculatedExaminations);
+            window.close();
+        }),
+        ui::expectQuestion({Tested, Blank, u"Показать таблицу НЕСООТВЕТСТВИЙ?"_s}, true),
+    });
+    exchange::checkOrganisations(bank.workspace, {code});
+    EXPECT_EQ(bank.rows(u"tab1_err"_s, u"s_name,place,place2,n_str"_s), u"Поликлиника|10663848283|11339849468|01"_s);
+    ASSERT_EQ(bank.reports.names(), QStringList {u"tab4_err.rtf"_s});
+    const QString printed = test::renderedText(bank.reports.paths, bank.root).at(u"tab4_err"_s);
+    EXPECT_TRUE(test::line(u"Поликлиника 01 10663848283 11339849468"_s).match(printed).hasMatch())
+        << printed.toStdString();
+}
+
 /// A transfer file's members as another program writes them: the
 /// organisations and the count table, without dose and radionuclide tables.
 struct StagedFile
@@ -258,15 +283,19 @@ struct StagedFile
     std::unique_ptr<dbf::Database> tables;
     exchange::TransferFileTables file;
 
-    StagedFile()
+    /// The first organisation's OKPO code, in a field as wide as it takes, at
+    /// least the 14 of the general data.
+    explicit StagedFile(const QString& firstOkpo = {})
     {
         const auto made = dbf::test::python(uR"(
 import sys, dbf
 folder = sys.argv[1]
-member = dbf.Table(folder + '/COMM_Q7.DBF', 'cod C(12); s_name C(60); okpo C(14); year C(4)', dbf_type='db3',
+first_okpo = sys.argv[2]
+member = dbf.Table(folder + '/COMM_Q7.DBF',
+                   'cod C(12); s_name C(60); okpo C(%d); year C(4)' % max(14, len(first_okpo)), dbf_type='db3',
                    codepage='cp1251')
 member.open(dbf.READ_WRITE)
-member.append(('7701Amp00001', 'Поликлиника', '', '2012'))
+member.append(('7701Amp00001', 'Поликлиника', first_okpo, '2012'))
 member.append(('7701Bmp00001', 'Больница', '01234562', '2012'))
 member.close()
 fields = 'year C(4); cod C(12); typ C(1); ' + '; '.join(
@@ -277,7 +306,7 @@ counts.open(dbf.READ_WRITE)
 counts.append({'year': '2012', 'cod': '7701Bmp00001', 'typ': '1'})
 counts.close()
 )"_s,
-            {staging.path()});
+            {staging.path(), firstOkpo});
         EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
         tables = take(dbf::Database::openScratch(staging.path()));
         file.organisations = take(tables->table(u"comm_q7"_s));
@@ -315,6 +344,23 @@ TEST(TransferFileCheckWindow, PrintsAtOnceAndKeepsACopyOfEachReport)
         }),
     });
     exchange::checkTransferFile(bank.workspace, staged.file);
+}
+
+TEST(TransferFileCheckWindow, ASixteenDigitOkpoIsListedAndPrintedWhole)
+{
+    Installation bank;
+    StagedFile staged(u"1234567890123456"_s);
+    test::Dialogue dialogue({
+        ui::expectWindow([](QDialog& window) {
+            click(window, OkpoButton);
+            window.close();
+        }),
+    });
+    exchange::checkTransferFile(bank.workspace, staged.file);
+    EXPECT_EQ(bank.rows(u"comm_err"_s, u"nom,s_name,okpo"_s), u"1|Поликлиника|1234567890123456"_s);
+    ASSERT_EQ(bank.reports.names(), QStringList {u"comm_err.rtf"_s});
+    const QString printed = test::renderedText(bank.reports.paths, bank.root).at(u"comm_err"_s);
+    EXPECT_TRUE(test::line(u"1 Поликлиника 1234567890123456"_s).match(printed).hasMatch()) << printed.toStdString();
 }
 
 TEST(TransferFileCheckWindow, AFailedPrintIsToldAndNoEarlierReportIsCopiedForIt)

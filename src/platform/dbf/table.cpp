@@ -2,6 +2,7 @@
 #include "platform/dbf/disk.h"
 #include "platform/dbf/keyed_order.h"
 #include "platform/dbf/table_state.h"
+#include "platform/wording.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,6 +112,12 @@ QString fieldName(const Field& field)
     return QString::fromLatin1(field.name);
 }
 
+/// The width of a text or number field in characters: "1 знак", "12 знаков".
+QString characters(int width)
+{
+    return counted(width, u"знак", u"знака", u"знаков");
+}
+
 QString damaged(const QString& path, const QString& reason)
 {
     return u"Таблица %1 повреждена: %2."_s.arg(native(path), reason);
@@ -218,8 +225,9 @@ Result<> load(Table::State& state)
     const qint64 needed = state.headerLength + qint64(state.committedCount) * state.recordLength;
     if (state.fileSize < needed) {
         return fail(damaged(path,
-            u"заголовок называет %1 записей, а в файле %2 байт вместо %3"_s.arg(state.committedCount)
-                .arg(state.fileSize)
+            u"заголовок называет %1, а в файле %2 вместо %3"_s
+                .arg(counted(state.committedCount, u"запись", u"записи", u"записей"),
+                    counted(state.fileSize, u"байт", u"байта", u"байт"))
                 .arg(needed)));
     }
     const auto mark = static_cast<unsigned char>(bytes[29]);
@@ -974,7 +982,7 @@ Result<> Table::setText(Rec record, int field, const QString& value)
     if (layout.type == FieldType::Character) {
         if (bytes->size() > layout.length) {
             return fail(
-                u"Текст «%1» длиннее, чем %2 (%3 знаков)."_s.arg(text, fieldOf(state, field)).arg(layout.length));
+                u"Текст «%1» длиннее, чем %2 (%3)."_s.arg(text, fieldOf(state, field), characters(layout.length)));
         }
         char* stored = state.changeableRecord(record) + state.offsets[field];
         std::memset(stored, ' ', static_cast<std::size_t>(layout.length));
@@ -1013,10 +1021,10 @@ Result<> Table::setNumber(Rec record, int field, Decimal value)
     // A field is at most 255 bytes wide; the record changes only when the number fits.
     char bytes[256];
     if (!writeNumberBytes(value, layout, bytes)) {
-        return fail(u"Число %1 не помещается в %2 (%3 знаков, %4 после точки)."_s
-                        .arg(QString::fromStdString(value.toString()), fieldOf(*state_, field))
-                        .arg(layout.length)
-                        .arg(layout.decimals));
+        return fail(
+            u"Число %1 не помещается в %2 (%3, %4 после точки)."_s
+                .arg(QString::fromStdString(value.toString()), fieldOf(*state_, field), characters(layout.length))
+                .arg(layout.decimals));
     }
     std::memcpy(
         state_->changeableRecord(record) + state_->offsets[field], bytes, static_cast<std::size_t>(layout.length));
@@ -1058,8 +1066,8 @@ Result<> Table::setRaw(Rec record, int field, const QByteArray& bytes)
     Q_ASSERT(record < state_->count);
     const Field& layout = state_->layout[field];
     if (bytes.size() != layout.length) {
-        return fail(u"Нельзя записать %1 байт в %2 длиной %3."_s.arg(bytes.size())
-                        .arg(fieldOf(*state_, field))
+        return fail(u"Нельзя записать %1 в %2 длиной %3."_s
+                        .arg(counted(bytes.size(), u"байт", u"байта", u"байт"), fieldOf(*state_, field))
                         .arg(layout.length));
     }
     std::memcpy(state_->changeableRecord(record) + state_->offsets[field], bytes.constData(),

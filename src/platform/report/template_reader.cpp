@@ -1,6 +1,7 @@
 #include "platform/report/template_reader.h"
 
 #include "platform/report/page_geometry.h"
+#include "platform/wording.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -342,7 +343,8 @@ private:
                 row.cells.push_back(std::move(cell));
             }
             if (std::find(filled.begin(), filled.end(), false) != filled.end()) {
-                fault(u"строка заголовка заполняет не все %1 столбцов таблицы"_s.arg(columnCount));
+                fault(u"строка заголовка заполняет не все %1 таблицы"_s.arg(
+                    counted(columnCount, u"столбец", u"столбца", u"столбцов")));
             }
             rowsStillTaken = takenBelow;
             table.head.push_back(std::move(row));
@@ -410,7 +412,9 @@ private:
             row.cells.push_back(std::move(cell));
         }
         if (nextColumn != columnCount) {
-            fault(u"строка заполняет %1 из %2 столбцов таблицы"_s.arg(nextColumn).arg(columnCount));
+            fault(u"строка заполняет %1 из %2 %3 таблицы"_s.arg(nextColumn)
+                      .arg(columnCount)
+                      .arg(agreedNoun(columnCount, u"столбца", u"столбцов", u"столбцов")));
         }
     }
 
