@@ -192,8 +192,11 @@ TEST(DbfTable, DamagedHeaderIsRefusedNamingTheTable)
         {"no end mark", [](QByteArray& file) { file.chop(1); }},
         {"a FoxPro header with its backlink area", withBacklinkArea(263)},
         {"half a record before the end mark", [](QByteArray& file) { file.insert(file.size() - 1, 33, ' '); }},
-        {"half a record and no end mark", [](QByteArray& file) { file.chop(1);
-            file.append(65, ' '); }},
+        {"half a record and no end mark",
+            [](QByteArray& file) {
+                file.chop(1);
+                file.append(65, ' ');
+            }},
     };
     voskel::test::TempFolder folder;
     {

@@ -236,8 +236,7 @@ Result<> load(Table::State& state)
                 .arg(describedLength)));
     }
     if (offset != state.recordLength) {
-        return fail(damaged(path,
-            u"поля занимают %1 байт записи длиной %2"_s.arg(offset).arg(state.recordLength)));
+        return fail(damaged(path, u"поля занимают %1 байт записи длиной %2"_s.arg(offset).arg(state.recordLength)));
     }
     const qint64 needed = state.headerLength + qint64(state.committedCount) * state.recordLength;
     if (state.fileSize < needed) {
