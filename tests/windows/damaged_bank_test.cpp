@@ -6,7 +6,9 @@
 #include "data/layouts.h"
 #include "platform/program_folder.h"
 #include "program.h"
+#include "shell/correction.h"
 #include "shell/service_tables.h"
+#include "shell/windows/correction_window.h"
 #include "shell/year_list.h"
 #include "support/installation.h"
 #include "windows/dialogue.h"
@@ -229,6 +231,42 @@ TEST(DamagedBank, TheStartNamesADamagedRegistrationOrCatalogueRecord)
             EXPECT_TRUE(program.context().gM11) << "the menu offers more than the restore";
             EXPECT_NE(program.context().gcCodPr, u"     "_s);
         }
+        EXPECT_TRUE(bank.bankFiles() == before) << "the bank changed";
+    }
+}
+
+TEST(DamagedBank, TheCorrectionNamesADamagedKeyAndDropsNothing)
+{
+    const auto put = [](int record, const char* field, QByteArray bytes) {
+        return [=](QByteArray& t) { t.replace(fieldOf(t, record, field), bytes.size(), bytes); };
+    };
+    const struct
+    {
+        const char* what;
+        QString file;
+        std::function<void(QByteArray&)> damage;
+        QString reason;  ///< after the table's path
+    } cases[] = {
+        {"a letter of another alphabet in a code", u"All_Org2.dbf"_s, put(2, "cod", "\xCD"),
+            u"в записи 2 поле cod содержит недопустимый байт 0xCD."_s},
+        {"a zero byte in a code", u"All_Org2.dbf"_s, put(3, "cod", QByteArray("77003mp\0\0005", 12)),
+            u"в записи 3 поле cod содержит недопустимый байт 0x00."_s},
+        {"a code of zero bytes in the general data", u"Comm_Q7.dbf"_s, put(1, "cod", QByteArray(12, '\0')),
+            u"в записи 1 поле cod содержит недопустимый байт 0x00."_s},
+        {"a code of zero bytes in the counts", u"Dos3_1.dbf"_s, put(2, "cod", QByteArray(12, '\0')),
+            u"в записи 2 поле cod содержит недопустимый байт 0x00."_s},
+        {"a year of zero bytes", u"Dos3_1.dbf"_s, put(3, "year", QByteArray(4, '\0')),
+            u"в записи 3 поле year содержит недопустимый байт 0x00."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallBank bank;
+        bank.damage(c.file, c.damage);
+        const auto before = bank.bankFiles();
+        test::Dialogue dialogue({ui::expectNotice({u"Коррекция базы данных НЕ проведена!"_s, QString(),
+            u"Таблица %1 повреждена: %2"_s.arg(bank.native(c.file), c.reason)})});
+        shell::correctDatabase(bank.workspace);
+        bank.bank->closeAll();
         EXPECT_TRUE(bank.bankFiles() == before) << "the bank changed";
     }
 }
