@@ -216,6 +216,10 @@ TEST(DamagedBank, TheStartNamesADamagedRegistrationOrCatalogueRecord)
         {"a catalogued name of zero bytes", u"f_tabQ7.dbf"_s, zeroBytes("file_n", 20),
             {u"Нарушена целостность базы данных !"_s, QString(),
                 u"Запись 1 каталога %1 повреждена: в поле file_n нулевые байты."_s, QString(), restoreAdvice}},
+        {"a catalogued name of blanks", u"f_tabQ7.dbf"_s,
+            [](QByteArray& t) { t.replace(fieldOf(t, 2, "file_n"), 20, QByteArray(20, ' ')); },
+            {u"Нарушена целостность базы данных !"_s, QString(),
+                u"Запись 2 каталога %1 повреждена: поле file_n пусто."_s, QString(), restoreAdvice}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
