@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -140,14 +141,62 @@ std::optional<dbf::Rec> standingRecord(const dbf::Table& table, const dbf::Index
 }
 
 /// The records a pass keeps, in the order of its key, and for the register the
-/// organisation-years they name; and the order, which follows the table's
-/// changes and serves the start-up index of a table keyed alike.
+/// organisation-years they name; what it drops, as repeats of a kept record
+/// and as records of no registered organisation; and the order, which follows
+/// the table's changes and serves the start-up index of a table keyed alike.
 struct KeptRecords
 {
     std::vector<dbf::Rec> records;
     OrganisationYears registered;
+    DroppedRecords dropped;
     std::optional<dbf::Index> order;
 };
+
+bool mayStandInYear(char c)
+{
+    return (c >= '0' && c <= '9') || c == ' ';
+}
+
+/// A registration code holds base-62 digits; blanks make it short, and the pass drops it for that.
+bool mayStandInCode(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ';
+}
+
+/// A year or code holding a byte that neither may hold is no organisation-year
+/// to drop but damage to name: the first such record of the table, in file order.
+Result<> checkKeys(const dbf::Table& table, const dbf::Index& order, const PassFields& fields)
+{
+    std::optional<std::pair<dbf::Rec, int>> firstDamaged;
+    char damagedByte = 0;
+    for (int position = 0; position < order.size(); ++position) {
+        const dbf::Rec record = order.record(position);
+        if (firstDamaged && record > firstDamaged->first) {
+            continue;
+        }
+        const QByteArrayView key = order.key(position);
+        const QByteArrayView year = key.first(fields.yearWidth);
+        const QByteArrayView code = key.sliced(fields.yearWidth, fields.codWidth);
+        const auto badYear = std::find_if_not(year.begin(), year.end(), mayStandInYear);
+        const auto badCode = std::find_if_not(code.begin(), code.end(), mayStandInCode);
+        if (badYear != year.end()) {
+            firstDamaged.emplace(record, fields.year);
+            damagedByte = *badYear;
+        } else if (badCode != code.end()) {
+            firstDamaged.emplace(record, fields.cod);
+            damagedByte = *badCode;
+        }
+    }
+    if (!firstDamaged) {
+        return ok();
+    }
+    const QString field = QString::fromLatin1(table.layout()[static_cast<std::size_t>(firstDamaged->second)].name);
+    return fail(
+        u"Таблица %1 повреждена: в записи %2 поле %3 содержит недопустимый байт 0x%4."_s.arg(nativePath(table.path()))
+            .arg(firstDamaged->first + 1)
+            .arg(field)
+            .arg(QString::number(static_cast<unsigned char>(damagedByte), 16).toUpper().rightJustified(2, u'0')));
+}
 
 Result<KeptRecords> keptRecords(dbf::Table& table, const Pass& pass, const OrganisationYears& registered)
 {
@@ -159,7 +208,11 @@ Result<KeptRecords> keptRecords(dbf::Table& table, const Pass& pass, const Organ
     if (!order) {
         return failure(order);
     }
+    if (auto checked = checkKeys(table, *order, *fields); !checked) {
+        return failure(checked);
+    }
     KeptRecords kept;
+    kept.dropped.table = pass.table;
     const int size = order->size();
     for (int first = 0; first < size;) {
         const QByteArrayView key = order->key(first);
@@ -169,9 +222,12 @@ Result<KeptRecords> keptRecords(dbf::Table& table, const Pass& pass, const Organ
         }
         if (auto standing = standingRecord(table, *order, first, end, key, pass, *fields, registered)) {
             kept.records.push_back(*standing);
+            kept.dropped.repeats += end - first - 1;
             if (pass.check == Check::Register) {
                 kept.registered.insert(organisationYear(key, *fields));
             }
+        } else {
+            kept.dropped.unregistered += end - first;
         }
         first = end;
     }
@@ -242,6 +298,7 @@ Result<CorrectionOutcome> correctBank(dbf::Database& bank)
             // The table keeps its kind and its memo file, to which the records' memo fields still point.
             (*table)->keepOnly(kept->records);
             outcome.rewrittenTables.push_back(pass.table);
+            outcome.dropped.push_back(kept->dropped);
         }
         if (auto committed = change.commit(); !committed) {
             return failure(committed);
@@ -270,7 +327,14 @@ QStringList correctionMessage(const Result<CorrectionOutcome>& outcome)
     if (outcome->rewrittenTables.isEmpty()) {
         return {u"Коррекция базы данных не требуется!"_s};
     }
-    return {u"Проведена коррекция базы данных!"_s};
+    QStringList message {u"Проведена коррекция базы данных!"_s, QString()};
+    for (const DroppedRecords& dropped : outcome->dropped) {
+        message.push_back(
+            u"%1: удалено повторных записей %2, записей незарегистрированных организаций %3"_s.arg(dropped.table)
+                .arg(dropped.repeats)
+                .arg(dropped.unregistered));
+    }
+    return message;
 }
 
 }  // namespace voskel::shell

@@ -6,6 +6,8 @@
 #include "platform/program_folder.h"
 
 #include <QDir>
+#include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,6 +19,44 @@ const auto restoreAdvice = u"Необходимо провести операц�
 IntegrityFinding damaged(const QString& reason)
 {
     return {true, {u"Нарушена целостность базы данных !"_s, QString(), reason, QString(), restoreAdvice}};
+}
+
+/// What is wrong with a catalogue row's name or ending: zero bytes, or no name.
+std::optional<QString> damagedCatalogueRow(const dbf::Table& catalogue, dbf::Rec row, int nameField, int endingField)
+{
+    for (const auto& [field, what] : {std::pair {nameField, "file_n"}, std::pair {endingField, "file_e"}}) {
+        if (catalogue.raw(row, field).contains('\0')) {
+            return u"в поле %1 нулевые байты"_s.arg(QLatin1StringView(what));
+        }
+    }
+    if (catalogue.text(row, nameField).trimmed().isEmpty()) {
+        return u"поле file_n пусто"_s;
+    }
+    return std::nullopt;
+}
+
+/// A field of the bank's own tables that differs in type or width from the
+/// layout this program gives it. A table changes its layout only through the
+/// table upgrade, which has run by now; any other difference reads every value
+/// of that field wrong. Fields the layout lacks are carried along untouched.
+std::optional<QString> fieldOutOfLayout(const dbf::Table& table, const data::TableLayout& layout)
+{
+    for (const dbf::Field& ours : layout.fields) {
+        const std::optional<int> found = table.fieldIndex(ours.name);
+        if (!found) {
+            continue;
+        }
+        const dbf::Field& stored = table.layout()[static_cast<std::size_t>(*found)];
+        if (stored.type != ours.type || stored.length != ours.length) {
+            return u"Таблица %1 повреждена: поле %2 типа %3 длиной %4, а должно быть типа %5 длиной %6."_s
+                .arg(nativePath(table.path()), QString::fromLatin1(ours.name))
+                .arg(QChar::fromLatin1(static_cast<char>(stored.type)))
+                .arg(stored.length)
+                .arg(QChar::fromLatin1(static_cast<char>(ours.type)))
+                .arg(ours.length);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -42,6 +82,10 @@ IntegrityFinding checkIntegrity(dbf::Database& bank)
         if (catalogue.isDeleted(row)) {
             continue;
         }
+        if (const auto fault = damagedCatalogueRow(catalogue, row, *nameField, *endingField)) {
+            return damaged(
+                u"Запись %1 каталога %2 повреждена: %3."_s.arg(row + 1).arg(nativePath(catalogue.path()), *fault));
+        }
         const QString name = catalogue.text(row, *nameField).trimmed();
         const QString ending = catalogue.text(row, *endingField).trimmed();
         const QString file = name + u'.' + ending;
@@ -57,6 +101,12 @@ IntegrityFinding checkIntegrity(dbf::Database& bank)
         auto table = bank.table(name);
         if (!table) {
             return damaged(table.error().message);
+        }
+        const data::TableLayout* layout = data::findTable(name);
+        if (layout && layout->mergedFromCopy) {
+            if (const auto fault = fieldOutOfLayout(**table, *layout)) {
+                return damaged(*fault);
+            }
         }
         bank.close(name);
     }

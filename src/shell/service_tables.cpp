@@ -3,6 +3,9 @@
 #include "platform/dbf/database.h"
 #include "shell/context.h"
 
+#include <QDir>
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::shell {
@@ -15,6 +18,28 @@ constexpr std::pair<const char*, QString Registration::*> registrationFields[] =
     {"name_t", &Registration::regionName},
     {"codpr", &Registration::installationCode},
 };
+
+bool isTwoDigits(const QString& text)
+{
+    return text.size() == 2 && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+/// What is wrong with a registration read back: region and department of two
+/// digits each, and the installation code made of them.
+std::optional<QString> damagedRegistration(const Registration& registration)
+{
+    if (!isTwoDigits(registration.regionCode)) {
+        return u"поле ind_t (код региона) не из двух цифр"_s;
+    }
+    if (!isTwoDigits(registration.department)) {
+        return u"поле ind_d (номер отделения) не из двух цифр"_s;
+    }
+    const QString expected = registration.regionCode + u'0' + registration.department;
+    if (registration.installationCode != expected) {
+        return u"поле codpr (код установки) не %1, как дают код региона и номер отделения"_s.arg(expected);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -86,6 +111,9 @@ Result<std::optional<Registration>> readRegistration(dbf::Database& bank)
     registration.regionCode = registration.regionCode.trimmed();
     registration.department = registration.department.trimmed();
     registration.regionName = registration.regionName.trimmed();
+    if (const auto fault = damagedRegistration(registration)) {
+        return fail(u"Таблица %1 повреждена: %2."_s.arg(QDir::toNativeSeparators(serv.path()), *fault));
+    }
     return std::optional<Registration>(registration);
 }
 

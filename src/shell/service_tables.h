@@ -30,7 +30,9 @@ struct Registration
 /// has none, and gives back the stored login password (blank when none is set).
 [[nodiscard]] Result<QString> stampServiceTable(dbf::Database& bank);
 
-/// The registration of serv_Q7, or nothing on a first run (no record).
+/// The registration of serv_Q7, or nothing on a first run (no record). A record
+/// whose region or department is not two digits, or whose installation code is
+/// not made of them, is a failure that names the field.
 [[nodiscard]] Result<std::optional<Registration>> readRegistration(dbf::Database& bank);
 
 /// Stores the registration picked at the first run as serv_Q7's one record.

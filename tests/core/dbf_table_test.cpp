@@ -164,6 +164,15 @@ TEST(DbfTable, DamagedHeaderIsRefusedNamingTheTable)
         const char* what;
         std::function<void(QByteArray&)> apply;
     };
+    // The test table as FoxPro writes it, with `area` bytes after its 225 bytes of descriptors.
+    const auto withBacklinkArea = [](int area) {
+        return [area](QByteArray& file) {
+            file[0] = 0x30;
+            file.insert(225, area, '\0');
+            file[8] = char((225 + area) & 0xFF);
+            file[9] = char((225 + area) >> 8);
+        };
+    };
     const std::vector<Damage> damages = {
         {"shorter than a header", [](QByteArray& file) { file.truncate(20); }},
         {"records cut off", [](QByteArray& file) { file.chop(40); }},
@@ -172,6 +181,22 @@ TEST(DbfTable, DamagedHeaderIsRefusedNamingTheTable)
         {"fields longer than the record", [](QByteArray& file) { file[10] = 5; }},
         {"unknown version", [](QByteArray& file) { file[0] = 0x02; }},
         {"date field of another width", [](QByteArray& file) { file[32 * 6 + 16] = 6; }},
+        {"a whole record past the count", [](QByteArray& file) { file[4] = 1; }},
+        {"header a byte longer than its descriptors", [](QByteArray& file) { file[8] = char(file[8] + 1); }},
+        {"a field narrower, the record as long", [](QByteArray& file) { file[32 + 16] = 29; }},
+        {"a FoxPro header a byte past its backlink area", withBacklinkArea(264)},
+    };
+    // What real writers leave after the records: an end mark or not, and the
+    // bytes of a record never finished.
+    const std::vector<Damage> allowed = {
+        {"no end mark", [](QByteArray& file) { file.chop(1); }},
+        {"a FoxPro header with its backlink area", withBacklinkArea(263)},
+        {"half a record before the end mark", [](QByteArray& file) { file.insert(file.size() - 1, 33, ' '); }},
+        {"half a record and no end mark",
+            [](QByteArray& file) {
+                file.chop(1);
+                file.append(65, ' ');
+            }},
     };
     voskel::test::TempFolder folder;
     {
@@ -199,6 +224,19 @@ TEST(DbfTable, DamagedHeaderIsRefusedNamingTheTable)
         ASSERT_FALSE(opened);
         EXPECT_TRUE(opened.error().message.contains(QDir::toNativeSeparators(bad.fileName())))
             << opened.error().message.toStdString();
+    }
+    for (const Damage& leftover : allowed) {
+        SCOPED_TRACE(leftover.what);
+        QByteArray bytes = pristine;
+        leftover.apply(bytes);
+        QFile kept(folder.path() + u"/kept.dbf"_s);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        kept.write(bytes);
+        kept.close();
+        auto database = take(Database::open(folder.path()));
+        const Table* table = take(database->table(u"kept"_s));
+        ASSERT_EQ(table->recordCount(), 2u);
+        EXPECT_EQ(table->text(1, *table->fieldIndex("name")), u"Б"_s);
     }
 }
 

@@ -164,6 +164,16 @@ TEST(Correction, LeavesOneRecordPerKeyAndNoFormWithoutItsOrganisation)
     const CorrectionOutcome outcome = take(correctBank(*installation.bank));
     EXPECT_EQ(outcome.rewrittenTables,
         (QStringList {u"All_Org2"_s, u"Comm_Q7"_s, u"Dos3_1"_s, u"Dos3_1r"_s, u"Dos3_3"_s, u"Dos3_3r"_s, u"Pat_2"_s}));
+    // Every record dropped is counted, as a repeat or as one of no registered organisation.
+    EXPECT_EQ(correctionMessage(outcome),
+        (QStringList {u"Проведена коррекция базы данных!"_s, QString(),
+            u"All_Org2: удалено повторных записей 2, записей незарегистрированных организаций 3"_s,
+            u"Comm_Q7: удалено повторных записей 1, записей незарегистрированных организаций 3"_s,
+            u"Dos3_1: удалено повторных записей 1, записей незарегистрированных организаций 2"_s,
+            u"Dos3_1r: удалено повторных записей 1, записей незарегистрированных организаций 0"_s,
+            u"Dos3_3: удалено повторных записей 0, записей незарегистрированных организаций 1"_s,
+            u"Dos3_3r: удалено повторных записей 1, записей незарегистрированных организаций 0"_s,
+            u"Pat_2: удалено повторных записей 0, записей незарегистрированных организаций 1"_s}));
     installation.bank->closeAll();
 
     EXPECT_EQ(records(installation.table(u"All_Org2"_s), u"year,cod,s_name"_s),
@@ -202,7 +212,9 @@ TEST(Correction, RunEmptiesTheScratchFolderAndNamesTheOutcome)
     const auto outcome = runCorrection(*installation.bank, installation.folder);
     EXPECT_FALSE(left.exists());
     EXPECT_EQ(correctionMessage(outcome), QStringList {u"Коррекция базы данных не требуется!"_s});
-    EXPECT_EQ(correctionMessage(CorrectionOutcome {{u"Pat_2"_s}}), QStringList {u"Проведена коррекция базы данных!"_s});
+    EXPECT_EQ(correctionMessage(CorrectionOutcome {{u"Pat_2"_s}, {{u"Pat_2"_s, 0, 4}}}),
+        (QStringList {u"Проведена коррекция базы данных!"_s, QString(),
+            u"Pat_2: удалено повторных записей 0, записей незарегистрированных организаций 4"_s}));
 }
 
 // ---- the change of registration ----

@@ -33,7 +33,8 @@ TEST(CorrectionWindow, TellsWhetherATableWasCorrectedAndSetsLcorInf)
     }
 
     {
-        test::Dialogue dialogue({ui::expectNotice({u"Проведена коррекция базы данных!"_s})});
+        test::Dialogue dialogue({ui::expectNotice({u"Проведена коррекция базы данных!"_s, QString(),
+            u"All_Org2: удалено повторных записей 1, записей незарегистрированных организаций 0"_s})});
         shell::correctDatabase(workspace);
     }
     EXPECT_TRUE(context.LcorInf);

@@ -67,6 +67,15 @@ bool isSupportedVersion(unsigned char version)
     return version == 0x03 || version == 0x30 || version == 0x31 || version == 0xF5;
 }
 
+/// The area after the field descriptors where a table of a database container
+/// names its container; FoxPro writers leave it in their other tables too.
+constexpr int backlinkAreaSize = 263;
+
+bool mayHaveBacklinkArea(unsigned char version)
+{
+    return version == 0x30 || version == 0x31 || version == 0xF5;
+}
+
 /// The width that a field of a fixed-width type must have; 0 when it varies.
 int fixedWidth(FieldType type)
 {
@@ -222,6 +231,20 @@ Result<> load(Table::State& state)
     if (position >= state.headerLength) {
         return fail(damaged(path, u"нет конца описания полей"_s));
     }
+    // The header is its descriptors and their terminator, in the tables of the
+    // FoxPro kinds also followed by the backlink area: a longer or shorter one
+    // shifts every field of every record.
+    const int describedLength = position + 1;
+    const bool withBacklink = mayHaveBacklinkArea(version) && state.headerLength == describedLength + backlinkAreaSize;
+    if (state.headerLength != describedLength && !withBacklink) {
+        return fail(damaged(path,
+            u"длина заголовка %1 не равна длине описания %2 полей (%3)"_s.arg(state.headerLength)
+                .arg(state.layout.size())
+                .arg(describedLength)));
+    }
+    if (offset != state.recordLength) {
+        return fail(damaged(path, u"поля занимают %1 байт записи длиной %2"_s.arg(offset).arg(state.recordLength)));
+    }
     const qint64 needed = state.headerLength + qint64(state.committedCount) * state.recordLength;
     if (state.fileSize < needed) {
         return fail(damaged(path,
@@ -229,6 +252,19 @@ Result<> load(Table::State& state)
                 .arg(counted(state.committedCount, u"запись", u"записи", u"записей"),
                     counted(state.fileSize, u"байт", u"байта", u"байт"))
                 .arg(needed)));
+    }
+    // After the records may stand the end-of-file mark and the bytes of a
+    // record never finished, not a whole record that the count leaves out.
+    qint64 past = state.fileSize - needed;
+    if (past > 0 && (bytes[needed] == fileEnd || bytes[state.fileSize - 1] == fileEnd)) {
+        --past;
+    }
+    if (past >= state.recordLength) {
+        return fail(damaged(path,
+            u"заголовок называет %1 записей, а в файле за ними еще %2 байт, не меньше записи длиной %3"_s
+                .arg(state.committedCount)
+                .arg(past)
+                .arg(state.recordLength)));
     }
     const auto mark = static_cast<unsigned char>(bytes[29]);
     state.codePage = (mark == 0x65 || mark == 0x26) ? CodePage::Cp866 : CodePage::Cp1251;
