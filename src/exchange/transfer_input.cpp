@@ -4,6 +4,7 @@
 #include "platform/dbf/append_records.h"
 #include "platform/dbf/database.h"
 #include "platform/program_folder.h"
+#include "platform/wording.h"
 #include "register/organisation_entry.h"
 #include "shell/service_tables.h"
 #include "shell/year_list.h"
@@ -515,8 +516,10 @@ Result<> refuseLongerName(
         }
     }
     if (width && storedLength(name) > *width) {
-        return fail(u"%1 может содержать не более %2 знаков, а в нем %3. Сократите его!"_s.arg(caption).arg(*width).arg(
-            storedLength(name)));
+        return fail(u"%1 может содержать не более %2 %3, а в нем %4. Сократите его!"_s.arg(caption)
+                        .arg(*width)
+                        .arg(agreedNoun(*width, u"знака", u"знаков", u"знаков"))
+                        .arg(storedLength(name)));
     }
     return ok();
 }
