@@ -351,7 +351,10 @@ Result<QStringList> restoreBackup(const ProgramFolder& folder, const Archiver& a
         giveAttributes(places.incoming, *attributes, true);
     }
     auto restore = [&]() -> Result<QStringList> {
-        auto taken = archiver.extractSafely(archive, {u"dbf"_s, {u".dbf"_s, u".fpt"_s, u".sab"_s}}, places.incoming);
+        // A table kept as a link would otherwise stay behind unseen, its namesake unrestored.
+        ExtractionRule rule {u"dbf"_s, {u".dbf"_s, u".fpt"_s, u".sab"_s}};
+        rule.refuseStrayEntries = true;
+        auto taken = archiver.extractSafely(archive, rule, places.incoming);
         if (!taken) {
             return failure(taken);
         }

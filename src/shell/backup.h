@@ -29,8 +29,9 @@ namespace voskel::shell {
 [[nodiscard]] QString findManualBackup(const ProgramFolder& folder);
 
 /// Puts the data folder back from `archive`: only the tables, memo files and
-/// templates that lie in its dbf folder are taken, every table must open, and
-/// they replace their namesakes all together or not at all, made durable
+/// templates that lie in its dbf folder are taken, every table must open, an
+/// archive whose such member is a link, folder or device, or whose entry leads
+/// out of its folder, is refused naming it, and they replace their namesakes all together or not at all, made durable
 /// before the old folder goes. Where dbf/ is a link, the folder it names is
 /// replaced and the link stays. The folder keeps its owner, group and mode;
 /// the files and folders the archive does not hold stay, with their times,

@@ -65,7 +65,7 @@ TEST(ReceivedMembers, AHeaderThatLeavesOutARecordIsRefusedAndOtherWidthsAreRead)
     const QString& why = refused.error().message;
     EXPECT_TRUE(why.contains(nativePath(countShort))) << why.toStdString();
     EXPECT_TRUE(why.contains(u"comm_q7.dbf"_s)) << why.toStdString();
-    EXPECT_TRUE(why.contains(u"заголовок называет 1 записей"_s)) << why.toStdString();
+    EXPECT_TRUE(why.contains(u"заголовок называет 1 запись, а в файле за ними еще"_s)) << why.toStdString();
     EXPECT_EQ(snapshot(installation.folder.dataFolder()), bankBefore);
 }
 

@@ -486,6 +486,34 @@ TEST(Backup, ABackupWhoseMemberFailsItsCheckSumIsRefusedNamingTheMember)
     EXPECT_EQ(filesUnder(installation.folder.dataFolder()), before);
 }
 
+TEST(Backup, ABackupWhoseTableIsALinkIsRefusedNamingItAndRestoresNothing)
+{
+    Installation installation;
+    take(storeRegistration(*installation.bank, {u"77"_s, u"05"_s, u"Москва"_s, u"77005"_s}));
+    installation.bank->closeAll();
+    const Archiver archiver = take(Archiver::find(installation.folder.root()));
+    take(makeBackup(installation.folder, archiver));
+    const QString backup = findManualBackup(installation.folder);
+    // A copy of the bank kept elsewhere, packed with its registration as a link to a file of the system.
+    test::TempFolder elsewhere;
+    ASSERT_TRUE(QDir(elsewhere.path()).mkpath(u"dbf"_s));
+    ASSERT_TRUE(QFile::link(u"/etc/passwd"_s, elsewhere.file(u"dbf/serv_Q7.dbf"_s)));
+    ASSERT_EQ(
+        test::run(archiver.program(), {u"a"_s, u"-snl"_s, backup, u"dbf/serv_Q7.dbf"_s}, elsewhere.path()).exitCode, 0);
+    {
+        auto opened = take(dbf::Database::open(installation.folder.dataFolder()));
+        take(storeRegistration(*opened, {u"78"_s, u"01"_s, u"Санкт-Петербург"_s, u"78001"_s}));
+    }
+    const auto before = snapshot(installation.folder.dataFolder());
+
+    const auto refused = restoreBackup(installation.folder, archiver, backup);
+    ASSERT_FALSE(refused.has_value()) << "the registration stays unrestored under a success";
+    EXPECT_EQ(refused.error().message,
+        u"Архив %1 не принят: запись dbf/serv_Q7.dbf — ссылка или особый файл (устройство, канал), а не обычный файл."_s
+            .arg(nativePath(backup)));
+    EXPECT_EQ(snapshot(installation.folder.dataFolder()), before);
+}
+
 TEST(Backup, AnInterruptedSwapOfTheDataFolderIsUndoneOrFinished)
 {
     Installation installation;

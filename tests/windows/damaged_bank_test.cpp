@@ -119,7 +119,7 @@ TEST(DamagedBank, TheStartNamesTheDamagedTableOffersOnlyTheRestoreAndChangesNoth
         QString reason;  ///< after the table's path
     } cases[] = {
         {"a count smaller than the records", u"Dos3_1.dbf"_s, [](QByteArray& t) { setCount(t, 2); },
-            u"заголовок называет 2 записей, а в файле за ними еще 2178 байт, не меньше записи длиной 2178."_s},
+            u"заголовок называет 2 записи, а в файле за ними еще 2178 байт, не меньше записи длиной 2178."_s},
         {"a count of none", u"All_Org2.dbf"_s, [](QByteArray& t) { setCount(t, 0); },
             u"заголовок называет 0 записей, а в файле за ними еще 258 байт, не меньше записи длиной 86."_s},
         {"a header a byte longer than its descriptors", u"Dos3_1.dbf"_s, [](QByteArray& t) { t[8] = 0x02; },

@@ -238,12 +238,15 @@ Result<> load(Table::State& state)
     const bool withBacklink = mayHaveBacklinkArea(version) && state.headerLength == describedLength + backlinkAreaSize;
     if (state.headerLength != describedLength && !withBacklink) {
         return fail(damaged(path,
-            u"длина заголовка %1 не равна длине описания %2 полей (%3)"_s.arg(state.headerLength)
-                .arg(state.layout.size())
+            u"длина заголовка %1 не равна длине описания %2 %3 (%4)"_s.arg(state.headerLength)
+                .arg(qsizetype(state.layout.size()))
+                .arg(agreedNoun(qsizetype(state.layout.size()), u"поля", u"полей", u"полей"))
                 .arg(describedLength)));
     }
     if (offset != state.recordLength) {
-        return fail(damaged(path, u"поля занимают %1 байт записи длиной %2"_s.arg(offset).arg(state.recordLength)));
+        return fail(damaged(path,
+            u"поля занимают %1 записи длиной %2"_s.arg(counted(offset, u"байт", u"байта", u"байт"))
+                .arg(state.recordLength)));
     }
     const qint64 needed = state.headerLength + qint64(state.committedCount) * state.recordLength;
     if (state.fileSize < needed) {
@@ -261,9 +264,9 @@ Result<> load(Table::State& state)
     }
     if (past >= state.recordLength) {
         return fail(damaged(path,
-            u"заголовок называет %1 записей, а в файле за ними еще %2 байт, не меньше записи длиной %3"_s
-                .arg(state.committedCount)
-                .arg(past)
+            u"заголовок называет %1, а в файле за ними еще %2, не меньше записи длиной %3"_s
+                .arg(counted(state.committedCount, u"запись", u"записи", u"записей"),
+                    counted(past, u"байт", u"байта", u"байт"))
                 .arg(state.recordLength)));
     }
     const auto mark = static_cast<unsigned char>(bytes[29]);
