@@ -184,13 +184,22 @@ TEST(DbfTable, DamagedHeaderIsRefusedNamingTheTable)
         {"a whole record past the count", [](QByteArray& file) { file[4] = 1; }},
         {"header a byte longer than its descriptors", [](QByteArray& file) { file[8] = char(file[8] + 1); }},
         {"a field narrower, the record as long", [](QByteArray& file) { file[32 + 16] = 29; }},
-        {"a FoxPro header a byte past its backlink area", withBacklinkArea(264)},
+        {"a FoxPro header a byte past its backlink area, the byte not padding",
+            [&](QByteArray& file) {
+                withBacklinkArea(263)(file);
+                file[8] = char(file[8] + 1);
+            }},
     };
     // What real writers leave after the records: an end mark or not, and the
     // bytes of a record never finished.
     const std::vector<Damage> allowed = {
         {"no end mark", [](QByteArray& file) { file.chop(1); }},
         {"a FoxPro header with its backlink area", withBacklinkArea(263)},
+        {"a header padded with NUL bytes",
+            [](QByteArray& file) {
+                file.insert(225, 2, '\0');
+                file[8] = char(file[8] + 2);
+            }},
         {"half a record before the end mark", [](QByteArray& file) { file.insert(file.size() - 1, 33, ' '); }},
         {"half a record and no end mark",
             [](QByteArray& file) {

@@ -232,11 +232,15 @@ Result<> load(Table::State& state)
         return fail(damaged(path, u"нет конца описания полей"_s));
     }
     // The header is its descriptors and their terminator, in the tables of the
-    // FoxPro kinds also followed by the backlink area: a longer or shorter one
-    // shifts every field of every record.
+    // FoxPro kinds also followed by the backlink area, and some writers pad it
+    // with NUL bytes: a header that ends elsewhere takes in the first bytes of
+    // the records, or leaves some of its own before them, and so shifts every
+    // field of every record.
     const int describedLength = position + 1;
     const bool withBacklink = mayHaveBacklinkArea(version) && state.headerLength == describedLength + backlinkAreaSize;
-    if (state.headerLength != describedLength && !withBacklink) {
+    const bool padded = state.headerLength > describedLength
+        && std::all_of(bytes + describedLength, bytes + state.headerLength, [](char c) { return c == '\0'; });
+    if (state.headerLength != describedLength && !withBacklink && !padded) {
         return fail(damaged(path,
             u"длина заголовка %1 не равна длине описания %2 %3 (%4)"_s.arg(state.headerLength)
                 .arg(qsizetype(state.layout.size()))
