@@ -5,6 +5,7 @@
 #include "platform/dbf/database.h"
 #include "platform/program_folder.h"
 #include "register/organisation_entry.h"
+#include "register/registration_code.h"
 #include "shell/service_tables.h"
 #include "shell/year_list.h"
 
@@ -470,21 +471,13 @@ SeveralOrganisationsInput refused(QStringList message)
     return {false, std::move(message), {}};
 }
 
-/// Whether a code is twelve Latin letters and digits, as every registration code is.
-bool isRegistrationCodeText(const QString& code)
-{
-    return code.size() == 12 && std::all_of(code.begin(), code.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    });
-}
-
 /// What is wrong with an organisation record of the file, for the refusal; empty when nothing.
 QString organisationRecordFault(const FileOrganisation& organisation)
 {
     if (!isFourDigitYear(organisation.year)) {
         return u"отчетный год «%1» не из четырех цифр"_s.arg(shownText(organisation.year));
     }
-    if (!isRegistrationCodeText(organisation.code)) {
+    if (!register_::isRegistrationCodeText(organisation.code)) {
         return u"код регистрации «%1» не из двенадцати латинских букв и цифр"_s.arg(shownText(organisation.code));
     }
     return {};
