@@ -127,7 +127,7 @@ public:
             bottom->addWidget(file);
         }
         bottom->addStretch(1);
-        QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
+        QPushButton* exit = ui::exitButton(u"В    ы    &х    о   д"_s);
         connect(exit, &QPushButton::clicked, this, [this] {
             if (!running_) {
                 reject();
