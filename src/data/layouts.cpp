@@ -358,6 +358,9 @@ struct StartupIndex
     bool packFirst = true;
 };
 
+const StartupIndex byYearCode {{"year", "cod"}};
+const StartupIndex byYearCodeKind {{"year", "cod", "typ"}};
+
 TableLayout table(const char* name, Layout fields, Keeping keeping, StartupIndex index = {})
 {
     TableLayout layout;
@@ -370,19 +373,11 @@ TableLayout table(const char* name, Layout fields, Keeping keeping, StartupIndex
     return layout;
 }
 
-std::vector<TableLayout> makeTables()
+/// The service tables: the program's own settings, the registration and the years.
+std::vector<TableLayout> serviceTables()
 {
     using K = Keeping;
-    const StartupIndex byYearCode {{"year", "cod"}};
-    const StartupIndex byYearCodeKind {{"year", "cod", "typ"}};
-    const Layout generalData = organisationGeneralData();
-    const Layout responsible = responsibleOrganisation();
-
     return {
-        // The catalogue of the data folder's files.
-        table("f_tabQ7", {text("file_n", 20), text("file_e", 4), logical("del"), logical("copy")}, K::Reference),
-
-        // Service tables.
         // Program id, version, login password and the last transfer file written.
         table("serv",
             {text("ver", 8), text("prg_n", 10), text("p_word", 128), text("inf1", 1), text("year", 4),
@@ -392,8 +387,15 @@ std::vector<TableLayout> makeTables()
         table("serv_Q7", {text("ind_t", 2), text("ind_d", 2), text("name_t", 60), text("codpr", 5)}, K::Snapshot),
         // The reporting years offered by the year choosers.
         table("All_Year", {text("year", 4)}, K::BankData, {{"year"}}),
+    };
+}
 
-        // The register and the organisations' forms.
+/// The register and the organisations' forms.
+std::vector<TableLayout> organisationTables()
+{
+    using K = Keeping;
+    const Layout generalData = organisationGeneralData();
+    return {
         // The register: one row per organisation-year.
         table("All_Org2",
             joined({yearAndCode(organisationCodeWidth), {logical("arch"), text("s_name", 60), date("date_in")}}),
@@ -409,8 +411,15 @@ std::vector<TableLayout> makeTables()
         table("Met_DosF", passportFigures(false), K::Snapshot),
         // The same from 2022, with special examinations as a category of their own.
         table("Met_DosF_2021", passportFigures(true), K::Snapshot),
+    };
+}
 
-        // The region's generalised form, under the installation code.
+/// The region's generalised form, under the installation code.
+std::vector<TableLayout> regionTables()
+{
+    using K = Keeping;
+    const Layout responsible = responsibleOrganisation();
+    return {
         table("Comm_SF3", responsible, K::BankData, byYearCode),
         table("Dos3_1r", countRecord(installationCodeWidth), K::BankData, byYearCodeKind),
         table("Dos3_2r", doseRecord(installationCodeWidth), K::BankData, byYearCodeKind),
@@ -419,8 +428,14 @@ std::vector<TableLayout> makeTables()
             byYearCode),
         // The territory's passport figures, carried in the region's transfer file.
         table("Met_DsFT", passportFigures(false), K::BankData),
+    };
+}
 
-        // Reference data.
+/// The reference data shipped with the program.
+std::vector<TableLayout> referenceTables()
+{
+    using K = Keeping;
+    return {
         // Subjects of the Russian Federation under their region codes.
         table("SRF", {text("ind_t", 2), text("name_t", 60)}, K::Reference, {{"ind_t"}}),
         // Federal districts.
@@ -433,8 +448,16 @@ std::vector<TableLayout> makeTables()
         table("S_Dosn", referenceMeanDoses(false), K::Reference),
         // Typical doses of one radionuclide examination.
         table("s_dosr", typicalRadionuclideDoses(), K::Reference),
+    };
+}
 
-        // Report scratch tables, refilled right before each print.
+/// The report scratch tables, refilled right before each print.
+std::vector<TableLayout> reportTables()
+{
+    using K = Keeping;
+    const Layout generalData = organisationGeneralData();
+    const Layout responsible = responsibleOrganisation();
+    return {
         // Report header: year, region name and the title of an error list.
         table("wrk01", {text("year", 4), text("s_name", 60), text("txt1", 40)}, K::Snapshot),
         // Names list: organisations with their heads and compilers.
@@ -459,8 +482,14 @@ std::vector<TableLayout> makeTables()
         table("rep_1", doseReferenceFigures(), K::Snapshot),
         // Mean doses per radionuclide examination.
         table("Sr_33", radionuclideMeans(), K::Snapshot),
+    };
+}
 
-        // Error tables of the consistency checks.
+/// The error tables of the consistency checks.
+std::vector<TableLayout> errorTables()
+{
+    using K = Keeping;
+    return {
         // Invalid OKPO codes.
         table("comm_err", {text("okpo", 14), text("s_name", 60), text("year", 4), text("nom", 4)}, K::Snapshot),
         // Cell findings: procedures and doses, radionuclide pairs, procedures and examinations.
@@ -471,6 +500,18 @@ std::vector<TableLayout> makeTables()
         // Missing tables: "+" or "-" for the count and the dose record.
         table("tab2_err", {text("s_name", 60), text("proc", 1), text("dose", 1)}, K::Snapshot),
     };
+}
+
+/// Every table of the bank: the catalogue of the data folder's files, then each group in turn.
+std::vector<TableLayout> makeTables()
+{
+    std::vector<TableLayout> tables {
+        table("f_tabQ7", {text("file_n", 20), text("file_e", 4), logical("del"), logical("copy")}, Keeping::Reference)};
+    for (auto part : {serviceTables, organisationTables, regionTables, referenceTables, reportTables, errorTables}) {
+        std::vector<TableLayout> more = part();
+        tables.insert(tables.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return tables;
 }
 
 std::vector<TableLayout> makeDeveloperTables()

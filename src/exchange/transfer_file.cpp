@@ -159,20 +159,18 @@ dbf::Table& TransferFile::organisationMember()
     return **members_->table(organisationMemberOf(*sender_));
 }
 
-Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path)
+namespace {
+
+/// The refusal of the transfer file `source`, saying why.
+tl::unexpected<Error> refusal(const QString& source, const QString& reason)
 {
-    const QString source = QFileInfo(path).absoluteFilePath();
-    const auto refuse = [&](const QString& reason) {
-        return fail(endedSentence(u"Файл передачи %1 не принят: %2"_s.arg(nativePath(source), reason)));
-    };
-    if (!QFileInfo(source).isFile()) {
-        return refuse(u"файла нет"_s);
-    }
-    auto archiver = Archiver::find(workspace.folder.root());
-    if (!archiver) {
-        return failure(archiver);
-    }
-    const QString scratch = workspace.folder.scratchFolder();
+    return fail(endedSentence(u"Файл передачи %1 не принят: %2"_s.arg(nativePath(source), reason)));
+}
+
+/// A new, empty folder in tmp/ for the members of one transfer file; it stays until deleted.
+Result<QString> newStagingFolder(const ProgramFolder& folder)
+{
+    const QString scratch = folder.scratchFolder();
     if (!QDir().mkpath(scratch)) {
         return fail(u"Не удалось создать папку %1."_s.arg(nativePath(scratch)));
     }
@@ -181,68 +179,83 @@ Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path)
         return fail(u"Не удалось создать папку для файла передачи в %1."_s.arg(nativePath(scratch)));
     }
     staging.setAutoRemove(false);
+    return staging.path();
+}
 
-    TransferFile file;
-    file.sourcePath_ = source;
-    file.stagingFolder_ = staging.path();  // from here on the object deletes the folder
-
+/// Takes the members of the transfer file `source` out into `staging` and opens them
+/// there as scratch tables. Every member is opened now, so that a damaged one refuses
+/// the file before anything reads it.
+Result<std::unique_ptr<dbf::Database>> takeMembers(
+    const Archiver& archiver, const QString& source, const QString& staging)
+{
     // A table with memo fields travels with its memo file beside it.
     ExtractionRule rule {QString::fromUtf16(memberFolder), {u".dbf"_s, u".fpt"_s}};
     rule.refuseStrayEntries = true;
-    auto taken = archiver->extractSafely(source, rule, staging.path());
+    auto taken = archiver.extractSafely(source, rule, staging);
     if (!taken) {
         return failure(taken);
     }
-    auto members = dbf::Database::openScratch(staging.path());
+    auto members = dbf::Database::openScratch(staging);
     if (!members) {
         return failure(members);
     }
-    file.members_ = std::move(*members);
-    // Every member is checked now, so that a damaged one refuses the file before anything reads it.
     for (const TakenMember& extracted : *taken) {
         const QFileInfo staged(extracted.stagedPath);
         if (staged.suffix().compare(u"dbf"_s, Qt::CaseInsensitive) != 0) {
             continue;
         }
-        if (auto opened = file.members_->table(staged.fileName()); !opened) {
+        if (auto opened = (*members)->table(staged.fileName()); !opened) {
             // The table layer names the memo file that it did not find.
             const QString memo = staged.completeBaseName() + u".fpt"_s;
-            if (!findFile(staging.path(), memo) && opened.error().message.contains(memo)) {
+            if (!findFile(staging, memo) && opened.error().message.contains(memo)) {
                 const QString ending = extracted.memberPath.endsWith(u".DBF"_s) ? u".FPT"_s : u".fpt"_s;
-                return refuse(u"в нем нет файла примечаний %1 к таблице %2"_s.arg(
-                    extracted.memberPath.chopped(4) + ending, extracted.memberPath));
+                return refusal(source,
+                    u"в нем нет файла примечаний %1 к таблице %2"_s.arg(
+                        extracted.memberPath.chopped(4) + ending, extracted.memberPath));
             }
-            return refuse(u"его таблица %1 не читается. %2"_s.arg(extracted.memberPath, opened.error().message));
+            return refusal(
+                source, u"его таблица %1 не читается. %2"_s.arg(extracted.memberPath, opened.error().message));
         }
     }
+    return std::move(*members);
+}
 
+/// The program that wrote a transfer file, and its version.
+struct Writer
+{
+    Sender sender;
+    QString version;
+};
+
+/// The writer that the file's member serv names; none when the file lacks serv or
+/// serv names no program known here.
+Result<std::optional<Writer>> writerOf(TransferFile& file)
+{
     auto serv = file.member(QString::fromUtf16(member::serv));
     if (!serv) {
         return failure(serv);
     }
     if (!*serv) {
-        file.release();
-        return file;  // foreign: nothing says which program wrote it
+        return std::nullopt;
     }
     const std::optional<dbf::Rec> servRecord = shell::firstRecord(**serv);
     const QString programId = servRecord ? textByName(**serv, *servRecord, "prg_n").trimmed() : QString();
-    file.sender_ = senderOf(programId);
-    if (!file.sender_) {
-        file.release();
-        return file;
+    const std::optional<Sender> sender = senderOf(programId);
+    if (!sender) {
+        return std::nullopt;
     }
-    file.version_ = textByName(**serv, *servRecord, "ver").trimmed();
+    return Writer {*sender, textByName(**serv, *servRecord, "ver").trimmed()};
+}
 
-    const QString organisationName = organisationMemberOf(*file.sender_);
-    auto organisations = file.requireMember(organisationName);
-    if (!organisations) {
-        return failure(organisations);
-    }
-    const dbf::Table& table = **organisations;
+/// The organisations that the member `memberName` lists, its deleted records aside;
+/// the file is refused when the member lacks the year or the code.
+Result<std::vector<FileOrganisation>> listedOrganisations(
+    const dbf::Table& table, const QString& memberName, const QString& source)
+{
     for (const char* key : {"year", "cod"}) {
         if (!table.fieldIndex(key)) {
-            return refuse(
-                u"в его таблице %1 нет поля %2"_s.arg(shownMember(organisationName), QString::fromLatin1(key)));
+            return refusal(
+                source, u"в его таблице %1 нет поля %2"_s.arg(shownMember(memberName), QString::fromLatin1(key)));
         }
     }
     const int year = *table.fieldIndex("year");
@@ -251,18 +264,69 @@ Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path)
     const std::optional<int> fullName = table.fieldIndex("name");
     const auto textOf
         = [&](dbf::Rec record, std::optional<int> field) { return field ? table.text(record, *field) : QString(); };
+    std::vector<FileOrganisation> organisations;
     for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
         if (table.isDeleted(record)) {
             continue;
         }
-        file.organisations_.push_back({record, table.text(record, year), table.text(record, code),
+        organisations.push_back({record, table.text(record, year), table.text(record, code),
             textOf(record, shortName).trimmed(), textOf(record, fullName)});
     }
+    return organisations;
+}
+
+}  // namespace
+
+Result<TransferFile> openTransferFile(Workspace& workspace, const QString& path)
+{
+    const QString source = QFileInfo(path).absoluteFilePath();
+    if (!QFileInfo(source).isFile()) {
+        return refusal(source, u"файла нет"_s);
+    }
+    auto archiver = Archiver::find(workspace.folder.root());
+    if (!archiver) {
+        return failure(archiver);
+    }
+    auto staging = newStagingFolder(workspace.folder);
+    if (!staging) {
+        return failure(staging);
+    }
+    TransferFile file;
+    file.sourcePath_ = source;
+    file.stagingFolder_ = *staging;  // from here on the object deletes the folder
+
+    auto members = takeMembers(*archiver, source, *staging);
+    if (!members) {
+        return failure(members);
+    }
+    file.members_ = std::move(*members);
+    auto writer = writerOf(file);
+    if (!writer) {
+        return failure(writer);
+    }
+    if (!*writer) {
+        file.release();
+        return file;  // foreign: nothing says which program wrote it
+    }
+    file.sender_ = (*writer)->sender;
+    file.version_ = (*writer)->version;
+
+    const QString organisationName = organisationMemberOf(*file.sender_);
+    auto organisations = file.requireMember(organisationName);
+    if (!organisations) {
+        return failure(organisations);
+    }
+    auto listed = listedOrganisations(**organisations, organisationName, source);
+    if (!listed) {
+        return failure(listed);
+    }
+    file.organisations_ = std::move(*listed);
     if (!file.organisations_.empty()) {
         file.year_ = file.organisations_.front().year;
         if (!isFourDigitYear(file.year_)) {
-            return refuse(u"отчетный год «%1» в его таблице %2 не из четырех цифр"_s.arg(
-                file.year_, shownMember(organisationName)));
+            return refusal(source,
+                u"отчетный год «%1» в его таблице %2 не из четырех цифр"_s.arg(
+                    file.year_, shownMember(organisationName)));
         }
     }
     return file;

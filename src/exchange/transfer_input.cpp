@@ -6,6 +6,7 @@
 #include "platform/program_folder.h"
 #include "platform/wording.h"
 #include "register/organisation_entry.h"
+#include "register/registration_code.h"
 #include "shell/service_tables.h"
 #include "shell/year_list.h"
 
@@ -323,10 +324,17 @@ Result<> fitTexts(dbf::Table& organisations, const dbf::Table& target, const Inp
     return ok();
 }
 
-/// Enters the plan: general data, register rows, then the form and patients
-/// records, in one transaction of the bank. The file's members are changed only
-/// in a scratch transaction that is never written.
-Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPlan& plan)
+/// The bank's tables of the organisations registered, with the register's fields
+/// that an input sets itself.
+struct RegisterTables
+{
+    dbf::Table& general;
+    dbf::Table& registry;
+    int archived;
+    int enteredOn;
+};
+
+Result<RegisterTables> registerTables(dbf::Database& bank)
 {
     auto registry = bank.table(u"All_Org2"_s);
     auto general = bank.table(u"Comm_Q7"_s);
@@ -338,9 +346,15 @@ Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPla
     if (!archived || !enteredOn) {
         return failure(!archived ? archived : enteredOn);
     }
+    return RegisterTables {**general, **registry, *archived, *enteredOn};
+}
 
-    dbf::Transaction scratch(file.members());
-    dbf::Table& organisations = file.organisationMember();
+/// Keeps, in the scratch copy of the file's organisations, those the plan registers,
+/// with the names the window edited emptied and the texts fitted to the bank's fields.
+/// Gives the codes they are registered under, in the plan's order.
+Result<std::vector<QString>> organisationsToRegister(
+    dbf::Table& organisations, const RegisterTables& bank, const InputPlan& plan, InputNotes& notes)
+{
     std::vector<bool> keptOrganisations(organisations.recordCount(), false);
     std::vector<QString> organisationCodes;
     for (const auto& [record, code] : plan.organisations) {
@@ -351,13 +365,19 @@ Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPla
     if (auto cleared = clearEditedNames(organisations, plan); !cleared) {
         return failure(cleared);
     }
-    InputNotes notes;
-    for (const dbf::Table* target : {*general, *registry}) {
+    for (const dbf::Table* target : {&bank.general, &bank.registry}) {
         if (auto fitted = fitTexts(organisations, *target, plan, notes.shortened); !fitted) {
             return failure(fitted);
         }
     }
+    return organisationCodes;
+}
 
+/// The records of each form and patients member of the file that the plan enters,
+/// with their bank tables; what is left out is counted in `notes`, each key once.
+Result<std::vector<Taken>> formsToEnter(
+    dbf::Database& bank, TransferFile& file, const InputPlan& plan, InputNotes& notes)
+{
     std::vector<Taken> forms;
     std::set<QString> leftOutKeys;
     for (const FormMember& form : formMembers) {
@@ -384,29 +404,63 @@ Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPla
         taken->leftOut.clear();
         forms.push_back(std::move(*taken));
     }
+    return forms;
+}
 
-    dbf::Transaction change(bank);
-    auto generalRows = appendTaken({&organisations, *general, organisationCodes});
+/// Appends the general data and the register rows of the organisations kept, under
+/// `codes`, with the names the window edited, not archived and entered today.
+Result<> appendOrganisations(
+    const RegisterTables& bank, dbf::Table& organisations, const std::vector<QString>& codes, const InputPlan& plan)
+{
+    auto generalRows = appendTaken({&organisations, &bank.general, codes});
     if (!generalRows) {
         return failure(generalRows);
     }
-    auto registerRows = appendTaken({&organisations, *registry, organisationCodes});
+    auto registerRows = appendTaken({&organisations, &bank.registry, codes});
     if (!registerRows) {
         return failure(registerRows);
     }
-    for (std::size_t i = 0; i < organisationCodes.size(); ++i) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
         const dbf::Rec generalRow = *generalRows + dbf::Rec(i);
         const dbf::Rec registerRow = *registerRows + dbf::Rec(i);
-        for (const Result<>& written : {writeEditedNames(**general, generalRow, plan, true),
-                 writeEditedNames(**registry, registerRow, plan, false),
-                 (*registry)->setLogical(registerRow, *archived, false),
-                 (*registry)->setDate(registerRow, *enteredOn, plan.entered)}) {
+        for (const Result<>& written : {writeEditedNames(bank.general, generalRow, plan, true),
+                 writeEditedNames(bank.registry, registerRow, plan, false),
+                 bank.registry.setLogical(registerRow, bank.archived, false),
+                 bank.registry.setDate(registerRow, bank.enteredOn, plan.entered)}) {
             if (!written) {
                 return failure(written);
             }
         }
     }
-    for (const Taken& form : forms) {
+    return ok();
+}
+
+/// Enters the plan: general data, register rows, then the form and patients
+/// records, in one transaction of the bank. The file's members are changed only
+/// in a scratch transaction that is never written.
+Result<InputNotes> enter(dbf::Database& bank, TransferFile& file, const InputPlan& plan)
+{
+    auto tables = registerTables(bank);
+    if (!tables) {
+        return failure(tables);
+    }
+    dbf::Transaction scratch(file.members());
+    dbf::Table& organisations = file.organisationMember();
+    InputNotes notes;
+    auto codes = organisationsToRegister(organisations, *tables, plan, notes);
+    if (!codes) {
+        return failure(codes);
+    }
+    auto forms = formsToEnter(bank, file, plan, notes);
+    if (!forms) {
+        return failure(forms);
+    }
+
+    dbf::Transaction change(bank);
+    if (auto registered = appendOrganisations(*tables, organisations, *codes, plan); !registered) {
+        return failure(registered);
+    }
+    for (const Taken& form : *forms) {
         if (auto appended = appendTaken(form); !appended) {
             return failure(appended);
         }
@@ -471,21 +525,13 @@ SeveralOrganisationsInput refused(QStringList message)
     return {false, std::move(message), {}};
 }
 
-/// Whether a code is twelve Latin letters and digits, as every registration code is.
-bool isRegistrationCodeText(const QString& code)
-{
-    return code.size() == 12 && std::all_of(code.begin(), code.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    });
-}
-
 /// What is wrong with an organisation record of the file, for the refusal; empty when nothing.
 QString organisationRecordFault(const FileOrganisation& organisation)
 {
     if (!isFourDigitYear(organisation.year)) {
         return u"отчетный год «%1» не из четырех цифр"_s.arg(shownText(organisation.year));
     }
-    if (!isRegistrationCodeText(organisation.code)) {
+    if (!register_::isRegistrationCodeText(organisation.code)) {
         return u"код регистрации «%1» не из двенадцати латинских букв и цифр"_s.arg(shownText(organisation.code));
     }
     return {};

@@ -62,6 +62,13 @@ QString replacementCode(const QString& regionCode, int department, int organisat
     return regionCode + wrk1062(1000 * department + organisationNumber) + u"mp00001"_s;
 }
 
+bool isRegistrationCodeText(const QString& code)
+{
+    return code.size() == 12 && std::all_of(code.begin(), code.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+}
+
 CodeParts codeParts(const QString& code)
 {
     const QString decimal = wrk6210(code.mid(2, 3));

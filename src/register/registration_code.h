@@ -38,6 +38,9 @@ inline constexpr int largestThreeDigitNumber = 62 * 62 * 62 - 1;
 /// organisation number) + "mp00001".
 [[nodiscard]] QString replacementCode(const QString& regionCode, int department, int organisationNumber);
 
+/// Whether `code` is twelve Latin letters and digits, as every registration code is.
+[[nodiscard]] bool isRegistrationCodeText(const QString& code);
+
 /// What a stored code says of itself, as the code replacement shows it.
 struct CodeParts
 {

@@ -1,5 +1,6 @@
 #include "ui/message_box.h"
 
+#include "ui/line_breaking.h"
 #include "ui/modal_runner.h"
 #include "ui/scripted_answers.h"
 #include "ui/window.h"
@@ -9,7 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,33 +33,6 @@ protected:
         }
     }
 };
-
-/// `line` broken into lines no wider than `room`: at the last blank that fits; in a
-/// path that no blank breaks, after the last folder separator that fits; else within
-/// the word.
-QStringList brokenToFit(const QString& line, const QFontMetrics& metrics, int room)
-{
-    QStringList pieces;
-    QString rest = line;
-    while (rest.size() > 1 && metrics.horizontalAdvance(rest) > room) {
-        qsizetype fitting = 1;
-        while (fitting < rest.size() && metrics.horizontalAdvance(rest.left(fitting + 1)) <= room) {
-            ++fitting;
-        }
-        const qsizetype blank = rest.lastIndexOf(u' ', fitting);
-        if (blank > 0) {
-            pieces.append(rest.left(blank));
-            rest = rest.mid(blank + 1);
-            continue;
-        }
-        const qsizetype separator = std::max(rest.lastIndexOf(u'\\', fitting - 1), rest.lastIndexOf(u'/', fitting - 1));
-        const qsizetype end = separator > 0 ? separator + 1 : fitting;
-        pieces.append(rest.left(end));
-        rest = rest.mid(end);
-    }
-    pieces.append(rest);
-    return pieces;
-}
 
 /// The widest Qt lets a message box grow: the whole of a screen up to 1024 wide, else
 /// the screen less 480, at most 1000.

@@ -4,9 +4,7 @@
 #include "ui/widgets.h"
 
 #include <QLabel>
-#include <QThread>
 #include <QVBoxLayout>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,15 +25,6 @@ WaitWindow::WaitWindow(const QString& caption, const QString& text)
     layout->addWidget(label);
     label->setMinimumWidth(titleBarWidth() - layout->contentsMargins().left() - layout->contentsMargins().right());
     layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void runWhileShowing(QDialog& window, const std::function<void()>& work)
-{
-    std::unique_ptr<QThread> worker(QThread::create(work));
-    QObject::connect(worker.get(), &QThread::finished, &window, [&window] { window.accept(); });
-    worker->start();
-    runModal(window, Owner::StaysShown);
-    worker->wait();
 }
 
 void runBehindPleaseWait(const QString& caption, const std::function<void()>& work)

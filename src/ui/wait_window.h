@@ -1,9 +1,9 @@
 #pragma once
 // A notice shown while work runs, painted all the while.
 
+#include "ui/long_work.h"
 #include "ui/window.h"
 
-#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -16,11 +16,6 @@ class WaitWindow : public Window
 public:
     WaitWindow(const QString& caption, const QString& text);
 };
-
-/// Shows `window` while `work` runs on a worker thread, so that the window keeps
-/// painting, and closes it when the work is done. `work` touches no widget and shows
-/// no message: whatever it has to tell, its caller tells afterwards.
-void runWhileShowing(QDialog& window, const std::function<void()>& work);
 
 /// Runs `work` as runWhileShowing does, behind the notice "Пожалуйста,   подождите!"
 /// captioned `caption`.

@@ -167,21 +167,14 @@ QRadioButton* radioButton(const QString& caption, QWidget* parent)
     return button;
 }
 
-QPushButton* exitButton(ExitCaption caption, QWidget* parent)
+QPushButton* exitButton(QWidget* parent)
 {
-    switch (caption) {
-    case ExitCaption::Plain:
-        break;
-    case ExitCaption::Workbench:
-        return pushButton(u"В    ы    &х    о   д"_s, parent);
-    case ExitCaption::Patients:
-        return pushButton(u"В    ы   &х    о    д"_s, parent);
-    case ExitCaption::Even:
-        return pushButton(u"В   ы   &х   о   д"_s, parent);
-    case ExitCaption::Wide:
-        return pushButton(u"В      ы      &х      о      д"_s, parent);
-    }
     return pushButton(u"В ы &х о д"_s, parent);
+}
+
+QPushButton* exitButton(const QString& caption, QWidget* parent)
+{
+    return pushButton(caption, parent);
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent)

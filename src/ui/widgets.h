@@ -26,17 +26,12 @@ namespace voskel::ui {
 /// on a dark desktop, where the style draws it dark on dark.
 [[nodiscard]] QRadioButton* radioButton(const QString& caption, QWidget* parent = nullptr);
 
-/// The windows' exit captions: each spreads the letters of "Выход" with its own blanks.
-enum class ExitCaption {
-    Plain,  ///< "В ы х о д": the windows whose exit is called only "Выход"
-    Workbench,  ///< "В    ы    х    о   д": workbench, passport, check windows, region hub, warnings
-    Patients,  ///< "В    ы   х    о    д": the patients windows
-    Even,  ///< "В   ы   х   о   д": dose references, input menu, region menu
-    Wide,  ///< "В      ы      х      о      д": test card of a transfer file, one-organisation input
-};
+/// The exit button captioned "В ы х о д", with "х" as its access key.
+[[nodiscard]] QPushButton* exitButton(QWidget* parent = nullptr);
 
-/// The exit button captioned as `caption` says, with "х" as its access key.
-[[nodiscard]] QPushButton* exitButton(ExitCaption caption = ExitCaption::Plain, QWidget* parent = nullptr);
+/// The exit button of a window that spreads the letters of "Выход" with blanks of its
+/// own (`caption`, its access key marked by "&").
+[[nodiscard]] QPushButton* exitButton(const QString& caption, QWidget* parent = nullptr);
 
 /// A label showing its text as plain text; it breaks lines only at line feeds.
 [[nodiscard]] QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);

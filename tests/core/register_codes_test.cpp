@@ -92,6 +92,23 @@ TEST(RegistrationCode, ReplacementKeepsTheOldCodeOnlyOverComputerNumberOne)
     EXPECT_FALSE(replacement.keepsOldCode());
 }
 
+TEST(RegistrationCode, TextIsTwelveLatinLettersAndDigits)
+{
+    const std::pair<QString, bool> cases[] = {
+        {u"053d7mp00001"_s, true},
+        {u"77ZZZmp00003"_s, true},
+        {u"053d7mp0000"_s, false},  // eleven
+        {u"053d7mp000012"_s, false},  // thirteen
+        {u"053d7mр00001"_s, false},  // a Cyrillic "р"
+        {u"053d7mp 0001"_s, false},
+        {u"053d7-p00001"_s, false},
+        {QString(), false},
+    };
+    for (const auto& [code, expected] : cases) {
+        EXPECT_EQ(isRegistrationCodeText(code), expected) << code.toStdString();
+    }
+}
+
 /// A registered installation (region 77, department 3) with its bank open.
 struct Installation : test::NewBank
 {

@@ -1,6 +1,7 @@
 // Message boxes: the scripted answers check each text, and the real boxes look as
 // the program's dialogue needs.
 
+#include "ui/line_breaking.h"
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
 #include "windows/dialogue.h"
@@ -141,4 +142,54 @@ TEST(MessageBoxes, KeepALineThatFitsWholeAndBreakALongPathAfterItsFolders)
         })});
         ui::SayOk({line});
     }
+}
+
+/// Ten pixels a letter, counting the letters measured.
+struct CountedWidth
+{
+    qsizetype measured = 0;
+
+    [[nodiscard]] ui::TextWidth width()
+    {
+        return [this](const QString& piece) {
+            measured += piece.size();
+            return int(piece.size()) * 10;
+        };
+    }
+};
+
+TEST(LongLines, BreakAtTheLastBlankThatFitsElseAfterAFolderElseWithinTheWord)
+{
+    // Room for eight letters.
+    const struct
+    {
+        QString line;
+        QStringList pieces;
+    } cases[] = {
+        {u"abcdefgh"_s, {u"abcdefgh"_s}},
+        {u"ab cd ef gh ij"_s, {u"ab cd ef"_s, u"gh ij"_s}},
+        {u"abcdefgh ijk"_s, {u"abcdefgh"_s, u"ijk"_s}},  // the blank just past the room
+        {u"C:\\ab\\cdefgh\\x.dbf"_s, {u"C:\\ab\\"_s, u"cdefgh\\"_s, u"x.dbf"_s}},
+        {u"abcdefghijklmnopqrst"_s, {u"abcdefgh"_s, u"ijklmnop"_s, u"qrst"_s}},
+        {QString(), {QString()}},
+    };
+    for (const auto& [line, pieces] : cases) {
+        CountedWidth counted;
+        EXPECT_EQ(ui::brokenToFit(line, counted.width(), 80), pieces) << line.toStdString();
+    }
+}
+
+TEST(LongLines, AreMeasuredInWorkThatGrowsWithTheirLength)
+{
+    const auto workFor = [](qsizetype words) {
+        const QString line = u"слово ab\\cd "_s.repeated(words) + QString(int(words) * 4, u'ж');
+        CountedWidth counted;
+        const QStringList pieces = ui::brokenToFit(line, counted.width(), 600);
+        EXPECT_EQ(pieces.join(QString()).remove(u' '), QString(line).remove(u' ')) << "every letter kept";
+        return counted.measured;
+    };
+    const qsizetype shorter = workFor(4000);
+    const qsizetype longer = workFor(16000);
+    // Four times the line, about four times the work; the square would make it sixteen.
+    EXPECT_LT(double(longer) / double(shorter), 4.5) << shorter << " " << longer;
 }

@@ -11,8 +11,6 @@
 #include "ui/window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <map>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -127,7 +126,7 @@ public:
             bottom->addWidget(file);
         }
         bottom->addStretch(1);
-        QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
+        QPushButton* exit = ui::exitButton(u"В    ы    &х    о   д"_s);
         connect(exit, &QPushButton::clicked, this, [this] {
             if (!running_) {
                 reject();
@@ -225,31 +224,17 @@ private:
         if (running_) {
             return;
         }
-        // The window goes on answering while the check runs, its buttons enabled;
-        // no other check, no transfer file and no exit starts meanwhile.
+        // The check runs on a worker while the window goes on answering, its buttons
+        // enabled; no other check, no transfer file and no exit starts meanwhile.
         running_ = true;
-        // The count is painted, and the window's events taken, at the first organisation
-        // and then at most every 50 ms: a paint for each of thousands of organisations
-        // takes longer than the check itself. The last number is painted at the end.
         QLineEdit* counter = counters_[check];
-        int visited = 0;
-        QElapsedTimer sincePainted;
-        sincePainted.start();
-        const auto paint = [counter, &visited] {
-            counter->setText(QString::number(visited));
-            counter->repaint();
-        };
-        const Result<CheckFindings> findings = runCheck(check, source_, [&](int running) {
-            visited = running;
-            if (running == 1 || sincePainted.elapsed() >= 50) {
-                paint();
-                QCoreApplication::processEvents();
-                sincePainted.restart();
-            }
-        });
-        if (visited > 0) {
-            paint();
-        }
+        std::optional<Result<CheckFindings>> outcome;
+        ui::runCounting([&](const ui::CountReport& visiting) { outcome.emplace(runCheck(check, source_, visiting)); },
+            [counter](int visited) {
+                counter->setText(QString::number(visited));
+                counter->repaint();
+            });
+        const Result<CheckFindings>& findings = *outcome;
         running_ = false;
         buttons_[check]->setFocus();
         hide();

@@ -116,7 +116,7 @@ public:
 
         QPushButton* search
             = ui::pushButton(u"Проверка на наличие в БД организации с тем же сокращенным наименованием"_s);
-        QPushButton* exit = ui::exitButton(ui::ExitCaption::Wide);
+        QPushButton* exit = ui::exitButton(u"В      ы      &х      о      д"_s);
         connect(search, &QPushButton::clicked, this, &OrganisationCard::searchRegister);
         connect(exit, &QPushButton::clicked, this, &QDialog::accept);
         result_->setMinimumWidth(

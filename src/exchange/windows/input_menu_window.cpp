@@ -68,7 +68,7 @@ public:
         test->setToolTip(u"Тестирование файла передачи перед вводом информации в базу данных"_s);
         QPushButton* receipt = ui::pushButton(u"Прием информации в VOSKEL из файла передачи"_s);
         receipt->setToolTip(u"Ввод информации из файла передачи в базу данных VOSKEL"_s);
-        QPushButton* exit = ui::exitButton(ui::ExitCaption::Even);
+        QPushButton* exit = ui::exitButton(u"В   ы   &х   о   д"_s);
         connect(test, &QPushButton::clicked, this, [this, &workspace] { runHidden(testTransferFile, workspace); });
         connect(
             receipt, &QPushButton::clicked, this, [this, &workspace] { runHidden(receiveTransferFile, workspace); });

@@ -73,7 +73,7 @@ RegionHubWindow::RegionHubWindow(Workspace& workspace)
     printButton->setToolTip(u"Печать формы №3-ДОЗ"_s);
     QPushButton* checks = ui::pushButton(u"&Файл   передачи   информации"_s);
     checks->setToolTip(u"Создание файла передачи для Федерального банка данных"_s);
-    QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
+    QPushButton* exit = ui::exitButton(u"В    ы    &х    о   д"_s);
 
     connect(calculated, &QPushButton::clicked, this, &RegionHubWindow::enterCalculatedDoses);
     connect(measured, &QPushButton::clicked, this, &RegionHubWindow::enterMeasuredDoses);

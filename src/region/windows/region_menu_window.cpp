@@ -104,7 +104,7 @@ RegionMenuWindow::RegionMenuWindow(Workspace& workspace, const RegionActions& ac
     QPushButton* responsible = ui::pushButton(u"Организация, о&тветственная за  форму №3-ДОЗ"_s);
     QPushButton* archive = ui::pushButton(u"В &архив/Из архива"_s);
     archive->setToolTip(u"Присвоение\\снятие с информации статус архив"_s);
-    QPushButton* exit = ui::exitButton(ui::ExitCaption::Even);
+    QPushButton* exit = ui::exitButton(u"В   ы   &х   о   д"_s);
 
     connect(years_, &QComboBox::currentTextChanged, this, &RegionMenuWindow::chooseYear);
     connect(generalisedForm, &QPushButton::clicked, this, &RegionMenuWindow::openGeneralisedForm);

@@ -49,27 +49,27 @@ struct CodeForm
     QString freeCode;  ///< the code test's finding of a free code
     QString departmentNote;  ///< why the department is fixed (entry and copy)
     ui::Closing closing;
-    ui::ExitCaption exitCaption;
+    QString exitCaption;  ///< the exit's caption, its letters spread as this form spells them
 };
 
 const CodeForm entryForm {CodeFormKind::Entry, u"Ввод и регистрация новой организации в VOSKEL"_s, u"Ввод информации"_s,
     u"Информация заведена в БД"_s, u"Информация НЕ заведена в БД!"_s, u"Такого кода НЕТ!"_s,
     u"2. Номер отделения при вводе новой организации  менять нельзя!"_s, ui::Closing::AlsoByEscOrCloseBox,
-    ui::ExitCaption::Plain};
+    u"В ы &х о д"_s};
 
 const CodeForm copyForm {CodeFormKind::Copy, u"Копирование информации об организации в VOSKEL"_s,
     u"Копирование информации"_s, u"Информация скопирова в VOSKEL"_s, u"Информация НЕ скопирована!"_s,
     u"Такого кода НЕТ!"_s, u"2. Номер отделения при копировании организации  менять нельзя!"_s,
-    ui::Closing::AlsoByEscOrCloseBox, ui::ExitCaption::Plain};
+    ui::Closing::AlsoByEscOrCloseBox, u"В ы &х о д"_s};
 
 const CodeForm arrivalForm {CodeFormKind::Arrival, u"Прием информации от организации в VOSKEL"_s,
     u"Ввод информации в базу данных"_s, u"Информация введена в VOSKEL"_s, u"Информация НЕ введена в VOSKEL!"_s,
     u"Такого кода НЕТ!"_s, u"2. Номер отделения KVL менять только при наличии серьезных оснований!!! "_s,
-    ui::Closing::AlsoByEscOrCloseBox, ui::ExitCaption::Wide};
+    ui::Closing::AlsoByEscOrCloseBox, u"В      ы      &х      о      д"_s};
 
 const CodeForm replacementForm {CodeFormKind::Replacement, u"Замена кода регистрации организации в базе данных"_s,
     u"Замена в БД кода регистрации"_s, u"Регистрационный код заменен!"_s, u"Регистрационный код НЕ заменен!"_s,
-    u"Такого кода НЕТ в БД!"_s, QString(), ui::Closing::ByButtonsOnly, ui::ExitCaption::Plain};
+    u"Такого кода НЕТ в БД!"_s, QString(), ui::Closing::ByButtonsOnly, u"В ы &х о д"_s};
 
 /// A test result that lets the user go on, and one that stops him.
 const QColor passedColour(0, 128, 64);

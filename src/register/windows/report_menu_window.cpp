@@ -60,12 +60,8 @@ public:
         layout->setSizeConstraint(QLayout::SetFixedSize);
     }
 
-    /// Shows the count; called from the thread that reads.
-    void tell(int read)
-    {
-        QMetaObject::invokeMethod(
-            count_, [this, read] { count_->setText(countText(read)); }, Qt::QueuedConnection);
-    }
+    /// Shows the count of organisations read.
+    void tell(int read) { count_->setText(countText(read)); }
 
 private:
     [[nodiscard]] QString countText(int read) const
@@ -83,7 +79,9 @@ template <class Gather> auto gatherWhileCounting(int total, const Gather& gather
 {
     ReadingNotice notice(total);
     std::optional<decltype(gather(ReadingProgress {}))> outcome;
-    ui::runWhileShowing(notice, [&] { outcome = gather([&notice](int read) { notice.tell(read); }); });
+    ui::runWhileShowing(
+        notice, [&](const ui::CountReport& reading) { outcome = gather(reading); },
+        [&notice](int read) { notice.tell(read); });
     return std::move(*outcome);
 }
 

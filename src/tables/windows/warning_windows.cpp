@@ -25,7 +25,7 @@ void warn(const QString& firstLine, const QString& secondLine)
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     heading->setFont(bold);
     heading->setAlignment(Qt::AlignCenter);
-    QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
+    QPushButton* exit = ui::exitButton(u"В    ы    &х    о   д"_s);
     QObject::connect(exit, &QPushButton::clicked, &window, &QDialog::accept);
     window.setEnterButton(exit);
 

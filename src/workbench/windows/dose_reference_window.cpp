@@ -87,7 +87,7 @@ void showDoseReference(Workspace& workspace, const tables::FormOwner& owner, con
     }
 
     QPushButton* print = ui::pushButton(u"&П е ч а т ь"_s);
-    QPushButton* exit = ui::exitButton(ui::ExitCaption::Even);
+    QPushButton* exit = ui::exitButton(u"В   ы   &х   о   д"_s);
     QObject::connect(print, &QPushButton::clicked, &window, [&workspace, owner, reference] {
         ui::showReport(printDoseReference(workspace.bank, owner, reference, workspace.context.name_ter));
     });

@@ -114,7 +114,7 @@ void showPassportTable(Workspace& workspace, const PassportFigures& figures)
     show(int(categories.size()), figures.totalProcedures, figures.totalDose, figures.meanDose, figures.measuredPercent);
 
     QPushButton* print = ui::pushButton(u"&П е ч а т ь"_s);
-    QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
+    QPushButton* exit = ui::exitButton(u"В    ы    &х    о   д"_s);
     const PassportLayout layout = figures.layout;
     QObject::connect(print, &QPushButton::clicked, &window,
         [&workspace, layout] { ui::showReport(printPassport(workspace.bank, layout, workspace.context.sh_name)); });

@@ -186,7 +186,7 @@ PatientsWindow::PatientsWindow(Workspace& workspace, tables::FormOwner organisat
     // Only the new layout underlines the caption of the page shown.
     , tabs_(ui::pageTabs(nullptr, organisation_.layout() == tables::FormLayout::New))
     , methodName_(ui::shownValue(QString(), u"Метод"_s))
-    , exitButton_(ui::exitButton(ui::ExitCaption::Patients))
+    , exitButton_(ui::exitButton(u"В    ы   &х    о    д"_s))
 {
     for (int index = 0; index < int(pages_.size()); ++index) {
         tabs_->addTab(pageOf(index), tabCaption(page(index).method));

@@ -113,7 +113,7 @@ WorkbenchWindow::WorkbenchWindow(Workspace& workspace)
     QPushButton* printButton = ui::pushButton(u"П&ечать формы №3-ДОЗ"_s);
     printButton->setToolTip(u"Печать формы №3-ДОЗ"_s);
     QPushButton* passport = ui::pushButton(u"&Таблица в РГ-паспорте"_s);
-    QPushButton* exit = ui::exitButton(ui::ExitCaption::Workbench);
+    QPushButton* exit = ui::exitButton(u"В    ы    &х    о   д"_s);
     connect(reference, &QPushButton::clicked, this, &WorkbenchWindow::showReference);
     connect(printButton, &QPushButton::clicked, this, &WorkbenchWindow::print);
     connect(passport, &QPushButton::clicked, this, &WorkbenchWindow::showPassport);
