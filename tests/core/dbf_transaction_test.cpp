@@ -574,6 +574,40 @@ TEST(DbfJournal, ATableThatIsALinkKeepsTheLinkAndChangesItsTarget)
     }
 }
 
+/// Makes `change` to table `name` in copies of the folder `pristine`, each
+/// ended at the N-th file operation from the change's start, for every N
+/// until it commits: the next open finds the folder as `before` or `after`.
+void killedAnywhereWhileChanging(const QString& pristine, const Files& before, const Files& after, const QString& name,
+    const std::function<void(Table&)>& change)
+{
+    bool committed = false;
+    for (int killAt = 1; !committed && killAt < 80; ++killAt) {
+        SCOPED_TRACE(killAt);
+        voskel::test::TempFolder work;
+        copyFolder(pristine, work.path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto database = Database::open(work.path());
+            FaultInjection injection(killAt, FaultInjection::Mode::EndProcess);
+            Transaction transaction(**database);
+            change(**(*database)->table(name));
+            std::_Exit(transaction.commit() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int exit = WEXITSTATUS(status);
+        ASSERT_TRUE(exit == 0 || exit == FaultInjection::endStatus) << exit;
+        committed = exit == 0;
+        auto database = take(Database::open(work.path()));
+        const Files found = snapshot(work.path());
+        EXPECT_TRUE(found == before || found == after);
+        EXPECT_TRUE(!committed || found == after);
+    }
+    EXPECT_TRUE(committed);
+}
+
 TEST(DbfJournal, AChangeOfMostOfALargeTableIsWrittenBesideItAsItGoes)
 {
     // Ten megabytes of records: what the change holds of them passes its limit
@@ -619,9 +653,12 @@ TEST(DbfJournal, AChangeOfMostOfALargeTableIsWrittenBesideItAsItGoes)
             EXPECT_TRUE(QFile::exists(beside));
         }
         EXPECT_EQ(snapshot(folder.path()), before);
+        voskel::test::TempFolder pristine;
+        copyFolder(folder.path(), pristine.path());
         EXPECT_LT(changeThroughAFullDisk(folder.path(), before, u"big"_s, change.make), 1000);
 
         auto database = take(Database::open(folder.path()));
+        killedAnywhereWhileChanging(pristine.path(), before, snapshot(folder.path()), u"big"_s, change.make);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {u"big.dbf"_s});
         const Table& big = *take(database->table(u"big"_s));
         ASSERT_EQ(big.recordCount(), change.count);
