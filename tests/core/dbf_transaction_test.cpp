@@ -502,15 +502,22 @@ TEST(DbfJournal, LeftoversThatCannotBeDeletedOpenTheBankAndAreNeverPutBack)
 
 TEST(DbfJournal, AChangeThatCannotBeWrittenBesideIsMadeInPlace)
 {
-    // The table of 1.1 MB is written beside in two pieces, flushed and given
-    // the table's rights: at the commit when half its records change, while
-    // they change when all do. Where any of that fails, as on a disk without
-    // the room, the change is still made, in place where need be.
-    for (const Rec changed : {wideRecords / 2, wideRecords}) {
-        for (int failAt = 1; failAt <= 4; ++failAt) {
-            SCOPED_TRACE(u"%1 records, failure %2"_s.arg(changed).arg(failAt).toStdString());
+    // A table is written beside in pieces of a mebibyte, flushed and given the
+    // table's rights: at the commit, or while it changes when the change holds
+    // more than 8 MiB. Where any of that fails, as on a disk without the room,
+    // the change is still made, in place where need be.
+    const struct
+    {
+        Rec records;
+        Rec changed;
+        int stepsBeside;
+    } changes[]
+        = {{wideRecords, wideRecords / 2, 4}, {wideRecords, wideRecords, 4}, {10 * wideRecords, 10 * wideRecords, 13}};
+    for (const auto [records, changed, stepsBeside] : changes) {
+        for (int failAt = 1; failAt <= stepsBeside; ++failAt) {
+            SCOPED_TRACE(u"%1 of %2 records, failure %3"_s.arg(changed).arg(records).arg(failAt).toStdString());
             voskel::test::TempFolder folder;
-            makeBig(folder.path());
+            makeBig(folder.path(), records);
             const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
             ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/big.dbf"_s, rights));
             auto database = take(Database::open(folder.path()));
@@ -528,10 +535,10 @@ TEST(DbfJournal, AChangeThatCannotBeWrittenBesideIsMadeInPlace)
             database.reset();
             database = take(Database::open(folder.path()));
             const Table& after = *take(database->table(u"big"_s));
-            ASSERT_EQ(after.recordCount(), wideRecords);
+            ASSERT_EQ(after.recordCount(), records);
             EXPECT_TRUE(after.isDeleted(changed - 1));
-            EXPECT_EQ(after.isDeleted(wideRecords - 1), changed == wideRecords);
-            EXPECT_EQ(after.number(wideRecords - 1, 2), Decimal::whole(wideRecords - 1));
+            EXPECT_EQ(after.isDeleted(records - 1), changed == records);
+            EXPECT_EQ(after.number(records - 1, 2), Decimal::whole(records - 1));
         }
     }
 }

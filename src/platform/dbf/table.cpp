@@ -11,6 +11,10 @@
 #include <cstring>
 #include <limits>
 
+#ifndef Q_OS_WIN
+#include <sys/mman.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::dbf {
@@ -25,11 +29,11 @@ constexpr unsigned char markCp1251 = 0xC9;
 constexpr qint64 inPlaceLimit = 1 << 20;
 /// The size of the pieces in which a table is written beside.
 constexpr qint64 writePiece = 1 << 20;
-/// The changed records a transaction of a journalled folder holds of one
-/// table before it writes the table beside itself: past it, the commit would.
-constexpr qint64 heldLimit = inPlaceLimit;
-/// The same for appended records, which are written in fewer, larger pieces.
-constexpr qint64 heldAppendedLimit = 8 * writePiece;
+/// The changed or appended records a transaction of a journalled folder holds
+/// of one table before it writes the table beside itself. A commit would write
+/// it beside past a mebibyte already; records changed once it is beside cost
+/// more than those written with it, so it is not written before it must be.
+constexpr qint64 heldLimit = 8 * writePiece;
 
 QString native(const QString& path)
 {
@@ -689,7 +693,7 @@ bool Table::State::holdsTooMuch() const
     // its end at the commit, which costs what they are; writing the table
     // beside to hold them would cost the whole table.
     const bool appendedGoCheaply = !besidePath.isEmpty() || appendedBytes > qint64(committedCount) * recordLength;
-    return appendedGoCheaply && appendedBytes > heldAppendedLimit;
+    return appendedGoCheaply && appendedBytes > heldLimit;
 }
 
 void Table::State::holdLess()
@@ -790,6 +794,13 @@ Result<> Table::State::writeHeldBeside()
         return mapped;
     }
     mapWritable = map != nullptr;
+#ifdef MADV_POPULATE_WRITE
+    if (map) {
+        // Most records of such a change are still to be changed: the pages are
+        // made writable in one call rather than one fault each.
+        (void)::madvise(const_cast<uchar*>(map), static_cast<std::size_t>(fileSize), MADV_POPULATE_WRITE);
+    }
+#endif
     besidePath = target;
     header = QByteArray(reinterpret_cast<const char*>(map), headerLength);
     committedCount = count;
