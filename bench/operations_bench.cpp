@@ -247,6 +247,9 @@ void printRatios(const std::map<std::string, double>& seconds)
     for (const large_year::Ratio& ratio : large_year::ratios()) {
         targets.push_back({ratio.label, ratio.operation, ratio.yardstick, ratio.atMost});
     }
+    for (const RewriteRatio& ratio : rewriteRatios()) {
+        targets.push_back({ratio.operation, ratio.operation, ratio.yardstick, ratio.atMost});
+    }
 
     std::printf("\n| operation | ours, ms | yardstick | yardstick, ms | ratio | at most | |\n");
     std::printf("|---|---:|---|---:|---:|---:|---|\n");

@@ -35,17 +35,22 @@ void spoil(dbf::Database& bank, const QString& name, bool repeat)
 
 }  // namespace
 
+void spoilTables(dbf::Database& bank)
+{
+    for (const auto& [name, repeat] :
+        {std::pair {u"Dos3_1"_s, true}, {u"Dos3_2"_s, true}, {u"Comm_Q7"_s, false}, {u"Pat_2"_s, false}}) {
+        spoil(bank, name, repeat);
+    }
+}
+
 void makeRewriteBank(const QString& output)
 {
     QDir(rewriteBank(output)).removeRecursively();
     copyFolder(fifteenYearBank(output), rewriteBank(output));
     auto bank = take(dbf::Database::open(QDir(rewriteBank(output)).filePath(u"dbf"_s)));
-    for (const auto& [name, repeat] :
-        {std::pair {u"Dos3_1"_s, true}, {u"Dos3_2"_s, true}, {u"Comm_Q7"_s, false}, {u"Pat_2"_s, false}}) {
-        spoil(*bank, name, repeat);
-        std::printf("  %s: %s\n", qPrintable(QDir(rewriteBank(output)).dirName()), qPrintable(name));
-        std::fflush(stdout);
-    }
+    spoilTables(*bank);
+    std::printf("  %s\n", qPrintable(QDir(rewriteBank(output)).dirName()));
+    std::fflush(stdout);
 }
 
 }  // namespace voskel::bench

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QString>
 
+namespace voskel::dbf {
+class Database;
+}
+
 namespace voskel::bench {
 
 /// The program folder of that bank in the maker's output folder.
@@ -17,5 +21,8 @@ inline QString rewriteBank(const QString& output)
 /// dose record in seven (Dos3_1, Dos3_2) appended once more, then a third of
 /// the records of Dos3_1, Dos3_2, Comm_Q7 and Pat_2 marked deleted.
 void makeRewriteBank(const QString& output);
+
+/// Spoils the tables of `bank` as for that bank, each in one change.
+void spoilTables(dbf::Database& bank);
 
 }  // namespace voskel::bench

@@ -6,6 +6,7 @@
 #include "platform/dbf/disk.h"
 
 #include <functional>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ void fillForm(Table& table, Rec records)
     for (Rec i = 0; i < records; ++i) {
         const Rec record = take(table.append());
         take(table.setText(record, 0, u"2023"_s));
-        take(table.setText(record, 1, u"77m%1p0001"_s.arg(i, 4, 10, QChar(u'0'))));
+        take(table.setText(record, 1, u"77m%1p0001"_s.arg(i % 10000, 4, 10, QChar(u'0'))));
         take(table.setNumber(record, 2, Decimal::whole(i)));
     }
 }
@@ -255,8 +256,8 @@ qint64 changeThroughAFullDisk(
     qint64 largestJournal = 0;
     bool committed = false;
     for (int failAt = 1; !committed; ++failAt) {
-        EXPECT_LT(failAt, 40) << "the change was never made";
-        if (failAt >= 40) {
+        EXPECT_LT(failAt, 80) << "the change was never made";
+        if (failAt >= 80) {
             break;
         }
         auto database = take(Database::open(folder));
@@ -360,7 +361,7 @@ TEST(DbfJournal, ATableLeftBesideByACommitIsNotPutBackByTheNextChangeThatFails)
                     break;
                 }
             }
-            if (secondFails == 1) {
+            if (secondFails == 1 && QFile::exists(work.path() + u"/big.dbf.jnl-old"_s)) {
                 ++cleanUpsFailed;
             }
             Result<> second;
@@ -414,6 +415,333 @@ t.close()
     EXPECT_EQ(notes.text(1, 2), u"Новое примечание"_s);
     EXPECT_EQ(notes.text(499, 2), u"Примечание 500"_s);
     EXPECT_EQ(notes.text(2498, 1), u"Имя 2499"_s);
+}
+
+/// A folder's table `big` of `records` wide records, committed.
+void makeBig(const QString& folder, Rec records = wideRecords)
+{
+    auto database = take(Database::open(folder));
+    Transaction change(*database);
+    fillForm(*take(database->create(u"big"_s, wideLayout)), records);
+    take(change.commit());
+}
+
+/// As the deletion of a whole year: more than a mebibyte to write in place.
+void markEveryRecordDeleted(Table& table)
+{
+    for (Rec record = 0; record < table.recordCount(); ++record) {
+        table.setDeleted(record, true);
+    }
+}
+
+TEST(DbfJournal, LeftoversThatCannotBeDeletedOpenTheBankAndAreNeverPutBack)
+{
+    voskel::test::TempFolder pristine;
+    makeBig(pristine.path());
+    // An old and a new file of a change killed long ago, immutable since.
+    const QString old = u"big.dbf.jnl-old"_s;
+    const QString fresh = u"big.dbf.jnl-new"_s;
+    for (const QString& name : {old, fresh}) {
+        QFile left(QDir(pristine.path()).filePath(name));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("a table of long ago");
+    }
+    const Files before = snapshot(pristine.path());
+    const auto changeAndCommit = [](const QString& folder, int killAt) {
+        const disk::Immovable keptOld(QDir(folder).filePath(u"big.dbf.jnl-old"_s));
+        const disk::Immovable keptNew(QDir(folder).filePath(u"big.dbf.jnl-new"_s));
+        auto database = take(Database::open(folder));
+        Transaction change(*database);
+        markEveryRecordDeleted(*take(database->table(u"big"_s)));
+        std::optional<FaultInjection> injection;
+        if (killAt > 0) {
+            injection.emplace(killAt, FaultInjection::Mode::EndProcess);
+        }
+        return change.commit();
+    };
+    Files after;
+    {
+        voskel::test::TempFolder work;
+        copyFolder(pristine.path(), work.path());
+        take(changeAndCommit(work.path(), 0));
+        after = snapshot(work.path());
+    }
+    ASSERT_EQ(after.at(old), before.at(old));
+    ASSERT_EQ(after.at(fresh), before.at(fresh));
+    ASSERT_NE(after.at(u"big.dbf"_s), before.at(u"big.dbf"_s));
+
+    bool committed = false;
+    for (int killAt = 1; !committed && killAt < 40; ++killAt) {
+        SCOPED_TRACE(killAt);
+        voskel::test::TempFolder work;
+        copyFolder(pristine.path(), work.path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                std::_Exit(changeAndCommit(work.path(), killAt) ? 0 : 1);
+            } catch (...) {
+                std::_Exit(2);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int exit = WEXITSTATUS(status);
+        ASSERT_TRUE(exit == 0 || exit == FaultInjection::endStatus) << exit;
+        committed = exit == 0;
+        const disk::Immovable keptOld(QDir(work.path()).filePath(old));
+        const disk::Immovable keptNew(QDir(work.path()).filePath(fresh));
+        auto database = take(Database::open(work.path()));
+        const Files found = snapshot(work.path());
+        EXPECT_TRUE(found == before || found == after);
+        EXPECT_EQ(take(database->table(u"big"_s))->recordCount(), wideRecords);
+    }
+    EXPECT_TRUE(committed);
+}
+
+TEST(DbfJournal, AChangeThatCannotBeWrittenBesideIsMadeInPlace)
+{
+    // A table is written beside in pieces of a mebibyte, flushed and given the
+    // table's rights: at the commit, or while it changes when the change holds
+    // more than 8 MiB. Where any of that fails, as on a disk without the room,
+    // the change is still made, in place where need be.
+    const struct
+    {
+        Rec records;
+        Rec changed;
+        int stepsBeside;
+    } changes[]
+        = {{wideRecords, wideRecords / 2, 4}, {wideRecords, wideRecords, 4}, {10 * wideRecords, 10 * wideRecords, 13}};
+    for (const auto [records, changed, stepsBeside] : changes) {
+        for (int failAt = 1; failAt <= stepsBeside; ++failAt) {
+            SCOPED_TRACE(u"%1 of %2 records, failure %3"_s.arg(changed).arg(records).arg(failAt).toStdString());
+            voskel::test::TempFolder folder;
+            makeBig(folder.path(), records);
+            const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+            ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/big.dbf"_s, rights));
+            auto database = take(Database::open(folder.path()));
+            const FaultInjection once(failAt, FaultInjection::Mode::FailOnce);
+            Transaction change(*database);
+            Table& big = *take(database->table(u"big"_s));
+            for (Rec record = 0; record < changed; ++record) {
+                big.setDeleted(record, true);
+            }
+            take(change.commit());
+            EXPECT_TRUE(once.fired());
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {u"big.dbf"_s});
+            EXPECT_EQ(
+                QFile::permissions(folder.path() + u"/big.dbf"_s) & ~(QFile::ReadUser | QFile::WriteUser), rights);
+            database.reset();
+            database = take(Database::open(folder.path()));
+            const Table& after = *take(database->table(u"big"_s));
+            ASSERT_EQ(after.recordCount(), records);
+            EXPECT_TRUE(after.isDeleted(changed - 1));
+            EXPECT_EQ(after.isDeleted(records - 1), changed == records);
+            EXPECT_EQ(after.number(records - 1, 2), Decimal::whole(records - 1));
+        }
+    }
+}
+
+TEST(DbfJournal, ATableThatIsALinkKeepsTheLinkAndChangesItsTarget)
+{
+    const struct
+    {
+        const char* change;
+        std::function<void(Table&)> make;
+        bool firstDeleted;
+        Decimal firstNumber;
+    } changes[] = {
+        {"one number", [](Table& table) { take(table.setNumber(0, 2, Decimal::whole(-5))); }, false,
+            Decimal::whole(-5)},
+        {"every record marked deleted", markEveryRecordDeleted, true, Decimal::whole(0)},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        voskel::test::TempFolder root;
+        const QString elsewhere = root.path() + u"/elsewhere"_s;
+        const QString data = root.path() + u"/dbf"_s;
+        ASSERT_TRUE(QDir().mkpath(elsewhere) && QDir().mkpath(data));
+        makeBig(elsewhere);
+        const QString link = data + u"/big.dbf"_s;
+        ASSERT_TRUE(QFile::link(elsewhere + u"/big.dbf"_s, link));
+        {
+            auto database = take(Database::open(data));
+            Transaction transaction(*database);
+            change.make(*take(database->table(u"big"_s)));
+            take(transaction.commit());
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::System), QStringList {u"big.dbf"_s});
+        auto database = take(Database::open(elsewhere));
+        const Table& big = *take(database->table(u"big"_s));
+        ASSERT_EQ(big.recordCount(), wideRecords);
+        EXPECT_EQ(big.isDeleted(0), change.firstDeleted);
+        EXPECT_EQ(big.number(0, 2), change.firstNumber);
+    }
+}
+
+/// Makes `change` to table `name` in copies of the folder `pristine`, each
+/// ended at the N-th file operation from the change's start, for every N
+/// until it commits: the next open finds the folder as `before` or `after`.
+void killedAnywhereWhileChanging(const QString& pristine, const Files& before, const Files& after, const QString& name,
+    const std::function<void(Table&)>& change)
+{
+    bool committed = false;
+    for (int killAt = 1; !committed && killAt < 80; ++killAt) {
+        SCOPED_TRACE(killAt);
+        voskel::test::TempFolder work;
+        copyFolder(pristine, work.path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto database = Database::open(work.path());
+            FaultInjection injection(killAt, FaultInjection::Mode::EndProcess);
+            Transaction transaction(**database);
+            change(**(*database)->table(name));
+            std::_Exit(transaction.commit() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int exit = WEXITSTATUS(status);
+        ASSERT_TRUE(exit == 0 || exit == FaultInjection::endStatus) << exit;
+        committed = exit == 0;
+        auto database = take(Database::open(work.path()));
+        const Files found = snapshot(work.path());
+        EXPECT_TRUE(found == before || found == after);
+        EXPECT_TRUE(!committed || found == after);
+    }
+    EXPECT_TRUE(committed);
+}
+
+TEST(DbfJournal, AChangeOfMostOfALargeTableIsWrittenBesideItAsItGoes)
+{
+    // Ten megabytes of records: what the change holds of them passes its limit
+    // long before the commit.
+    constexpr Rec records = 10 * wideRecords;
+    const struct
+    {
+        const char* change;
+        std::function<void(Table&)> make;
+        Rec count;
+        Decimal lastNumber;
+        bool deleted;
+    } changes[] = {
+        {"every record marked deleted", markEveryRecordDeleted, records, Decimal::whole(records - 1), true},
+        {"every number changed",
+            [](Table& table) {
+                for (Rec record = 0; record < table.recordCount(); ++record) {
+                    take(table.setNumber(record, 2, Decimal::whole(-1)));
+                }
+            },
+            records, Decimal::whole(-1), false},
+        {"a pack, then every record appended once more",
+            [](Table& table) {
+                table.setDeleted(0, true);
+                take(table.pack());
+                const Rec kept = table.recordCount();
+                for (Rec record = 0; record < kept; ++record) {
+                    take(table.setRawRecord(take(table.append()), table, record));
+                }
+            },
+            2 * (records - 1), Decimal::whole(records - 1), false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        voskel::test::TempFolder folder;
+        makeBig(folder.path(), records);
+        const Files before = snapshot(folder.path());
+        const QString beside = folder.path() + u"/big.dbf.jnl-new"_s;
+        {
+            auto database = take(Database::open(folder.path()));
+            Transaction dropped(*database);
+            change.make(*take(database->table(u"big"_s)));
+            EXPECT_TRUE(QFile::exists(beside));
+        }
+        EXPECT_EQ(snapshot(folder.path()), before);
+        voskel::test::TempFolder pristine;
+        copyFolder(folder.path(), pristine.path());
+        EXPECT_LT(changeThroughAFullDisk(folder.path(), before, u"big"_s, change.make), 1000);
+
+        auto database = take(Database::open(folder.path()));
+        killedAnywhereWhileChanging(pristine.path(), before, snapshot(folder.path()), u"big"_s, change.make);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {u"big.dbf"_s});
+        const Table& big = *take(database->table(u"big"_s));
+        ASSERT_EQ(big.recordCount(), change.count);
+        EXPECT_EQ(big.number(change.count - 1, 2), change.lastNumber);
+        EXPECT_EQ(big.isDeleted(0), change.deleted);
+        EXPECT_EQ(big.isDeleted(change.count - 1), change.deleted);
+        EXPECT_EQ(QFileInfo(big.path()).size(), 32 * 5 + 1 + qint64(change.count) * 275 + 1);
+    }
+}
+
+TEST(DbfJournal, AnUpgradeNamesTheTableInItsJournalAndSavesNoneOfItsBytes)
+{
+    // The small upgrade is written beside at the commit; the large one while
+    // its records are carried.
+    for (const Rec records : {wideRecords, 10 * wideRecords}) {
+        SCOPED_TRACE(records);
+        voskel::test::TempFolder folder;
+        makeBig(folder.path(), records);
+        Layout wider = wideLayout;
+        wider.push_back({"EXTRA", FieldType::Numeric, 5, 0});
+        {
+            auto database = take(Database::open(folder.path()));
+            makeTable(*database, u"bign"_s, wider);
+        }
+        const Files before = snapshot(folder.path());
+        const QString journal = folder.path() + u"/changes.jnl"_s;
+        qint64 largestJournal = 0;
+        bool committed = false;
+        for (int failAt = 1; !committed && failAt < 60; ++failAt) {
+            auto database = take(Database::open(folder.path()));
+            ASSERT_EQ(snapshot(folder.path()), before) << "a failed try at " << failAt - 1 << " left it changed";
+            const FaultInjection fullDisk(failAt, FaultInjection::Mode::FailFromThenOn);
+            Transaction change(*database);
+            Table& upgraded = *take(database->table(u"bign"_s));
+            take(appendRecords(upgraded, *take(database->table(u"big"_s))));
+            take(database->replace(u"big"_s, upgraded));
+            committed = change.commit().has_value();
+            largestJournal = std::max(largestJournal, QFileInfo(journal).size());
+        }
+        ASSERT_TRUE(committed);
+        EXPECT_LT(largestJournal, 1000);
+        auto database = take(Database::open(folder.path()));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {u"big.dbf"_s});
+        const Table& big = *take(database->table(u"big"_s));
+        ASSERT_EQ(big.layout().size(), wider.size());
+        ASSERT_EQ(big.recordCount(), records);
+        EXPECT_EQ(big.number(records - 1, 2), Decimal::whole(records - 1));
+        EXPECT_EQ(big.text(records - 1, 4), QString());
+    }
+}
+
+TEST(DbfDisk, AFailedDeletionOrRenameSaysWhyInWords)
+{
+    voskel::test::TempFolder folder;
+    const QString missing = folder.path() + u"/missing.dbf"_s;
+    const QString kept = folder.path() + u"/kept.dbf"_s;
+    QFile made(kept);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    const disk::Immovable immovable(kept);
+    const struct
+    {
+        Result<> result;
+        QString message;
+    } failures[] = {
+        {disk::remove(missing), u"Не удалось удалить файл %1: файл не найден"_s.arg(QDir::toNativeSeparators(missing))},
+        {disk::rename(missing, kept + u"2"_s),
+            u"Не удалось переименовать %1 в %2: файл не найден"_s.arg(
+                QDir::toNativeSeparators(missing), QDir::toNativeSeparators(kept + u"2"_s))},
+        {disk::remove(kept),
+            u"Не удалось удалить файл %1: нет права изменить файл или папку"_s.arg(QDir::toNativeSeparators(kept))},
+    };
+    for (const auto& failure : failures) {
+        ASSERT_FALSE(failure.result);
+        EXPECT_EQ(failure.result.error().message, failure.message);
+    }
 }
 
 TEST(DbfScratch, ScratchTablesAreWrittenWithoutAJournal)

@@ -110,6 +110,7 @@ Result<Table*> Database::table(const QString& name)
     if (!opened) {
         return tl::unexpected(opened.error());
     }
+    (*opened)->mayWriteBeside = !state_->journalPath.isEmpty();
     Table* table = (state_->tables[key] = TableAccess::make(std::move(*opened))).get();
     return table;
 }
@@ -145,6 +146,7 @@ Result<Table*> Database::create(const QString& name, const Layout& layout)
     if (!made) {
         return tl::unexpected(made.error());
     }
+    (*made)->mayWriteBeside = !state_->journalPath.isEmpty();
     std::unique_ptr<Table>& slot = state_->tables[keyOf(name)];
     if (slot) {
         // Pointers to the open table stay valid and now show the new one.
@@ -191,12 +193,17 @@ bool isReplacing(const Replacements& replacements, const Table* table)
 }
 
 /// The files of `target` taking the content of `replacement`, and the
-/// replacement's files going.
-std::vector<FileChange> replacementChanges(const Table::State& target, const Table::State& replacement)
+/// replacement's files going. With `beside`, the replacement is written beside
+/// the target already, and the new file takes the target's place.
+std::vector<FileChange> replacementChanges(const Table::State& target, const Table::State& replacement, bool beside)
 {
     std::vector<FileChange> changes;
-    const QByteArray table = replacement.wholeFile();
-    changes.push_back(FileChange {target.path, false, {Piece {0, table}}, table.size()});
+    if (beside) {
+        changes.push_back(FileChange {target.path, false, {}, std::nullopt, true});
+    } else {
+        const QByteArray table = replacement.wholeFile();
+        changes.push_back(FileChange {target.path, false, {Piece {0, table}}, table.size()});
+    }
     if (replacement.memo) {
         const QFileInfo targetFile(target.path);
         const QString memoName = targetFile.completeBaseName() + u".fpt"_s;
@@ -210,6 +217,37 @@ std::vector<FileChange> replacementChanges(const Table::State& target, const Tab
     }
     changes.push_back(FileChange {replacement.path, true, {}, std::nullopt});
     return changes;
+}
+
+/// Writes the table whole into the new file `newPath` beside the table at
+/// `rightsOf`, for a commit that puts it in that table's place. False, with
+/// nothing left beside, when that cannot be done: the commit then writes the
+/// table in place, with the journal's copy of what it overwrites.
+bool wroteBeside(Table::State& state, const QString& newPath, const QString& rightsOf)
+{
+    if (!state.besidePath.isEmpty()) {
+        // Written beside while it changed: what it still holds is added, and
+        // the file takes its place under the name beside the table it replaces.
+        if (!state.finishBeside()) {
+            return false;
+        }
+        if (state.besidePath == newPath) {
+            return true;
+        }
+        return clearBeside(rightsOf, 0) && state.moveBeside(newPath);
+    }
+    if (!clearBeside(rightsOf, state.wholeSize())) {
+        return false;
+    }
+    Result<> written = state.writeWholeFileTo(newPath);
+    if (written) {
+        // The table keeps the rights it had: the new file was made with the folder's defaults.
+        written = disk::setPermissions(newPath, QFile::permissions(rightsOf));
+    }
+    if (!written && QFile::exists(newPath)) {
+        (void)disk::remove(newPath);
+    }
+    return written.has_value();
 }
 
 }  // namespace
@@ -279,32 +317,45 @@ Result<> Transaction::commit()
         }
     };
     for (const auto& [target, replacement] : database.replacements) {
-        for (FileChange& change : replacementChanges(TableAccess::of(*target), TableAccess::of(*replacement))) {
+        Table::State& from = TableAccess::of(*replacement);
+        const Table::State& to = TableAccess::of(*target);
+        const QString newPath = to.path + QLatin1StringView(newFileSuffix);
+        // The journal names the table that the new file replaces and saves none of its bytes.
+        const bool beside = !database.journalPath.isEmpty() && QFile::exists(to.path) && !to.hasChanges()
+            && wroteBeside(from, newPath, to.path);
+        if (beside) {
+            newFiles.push_back(newPath);
+            writtenBeside.push_back(target);
+        }
+        for (FileChange& change : replacementChanges(to, from, beside)) {
             changes.push_back(std::move(change));
         }
         written.push_back(target);
     }
     for (const auto& [key, table] : database.tables) {
-        const Table::State& state = TableAccess::of(*table);
+        Table::State& state = TableAccess::of(*table);
         if (isReplacing(database.replacements, table.get()) || !state.hasChanges()) {
             continue;
         }
         written.push_back(table.get());
-        if (database.journalPath.isEmpty() || !state.rewritesBeside()) {
+        // Nothing refers to the new file until the journal names it: a kill
+        // leaves it for the next start to delete. A table written beside while
+        // it changed must be written beside; any other may be written in place.
+        const QString newPath = state.path + QLatin1StringView(newFileSuffix);
+        if (!state.besidePath.isEmpty()) {
+            if (auto finished = state.finishBeside(); !finished) {
+                dropNewFiles();
+                return finished;
+            }
+        } else if (database.journalPath.isEmpty() || !state.rewritesBeside()
+            || !wroteBeside(state, newPath, state.path)) {
             for (FileChange& change : state.plannedChanges()) {
                 changes.push_back(std::move(change));
             }
             continue;
         }
-        // Nothing refers to the new file until the journal names it: a kill
-        // leaves it for the next start to delete.
-        const QString newPath = state.path + QLatin1StringView(newFileSuffix);
         newFiles.push_back(newPath);
         writtenBeside.push_back(table.get());
-        if (auto wrote = state.writeWholeFileTo(newPath); !wrote) {
-            dropNewFiles();
-            return wrote;
-        }
         for (FileChange& change : state.plannedChangesBeside(newPath)) {
             changes.push_back(std::move(change));
         }

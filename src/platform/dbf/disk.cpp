@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <QStringList>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,14 @@ struct Injection
 };
 
 Injection injection;
+
+/// The files that Immovable keeps where they are, by their absolute paths.
+QStringList immovable;
+
+bool isImmovable(const QString& path)
+{
+    return !immovable.isEmpty() && immovable.contains(QFileInfo(path).absoluteFilePath());
+}
 
 /// Counts one operation; true when the injection makes it fail.
 bool injectedFailure()
@@ -81,6 +91,37 @@ QString whyNotWritten(const QFile& file, int systemError)
         return u"ошибка ввода-вывода диска"_s;
     default:
         return file.errorString();
+    }
+}
+
+/// Why a deletion, a rename or a change of rights failed, given the system's
+/// error code, in the words of whyNotWritten for the causes they share.
+QString whyNotChanged(int systemError)
+{
+    switch (systemError) {
+    case EACCES:
+    case EPERM:
+        return u"нет права изменить файл или папку"_s;
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+        return u"файл занят другой программой"_s;
+    case ENOENT:
+        return u"файл не найден"_s;
+    case EEXIST:
+    case ENOTEMPTY:
+        return u"на этом месте уже есть непустая папка"_s;
+    case EXDEV:
+        return u"файлы лежат на разных дисках"_s;
+    case ENOSPC:
+        return u"на диске не хватает места"_s;
+    case EROFS:
+        return u"диск доступен только для чтения"_s;
+    case EIO:
+        return u"ошибка ввода-вывода диска"_s;
+    default:
+        return u"ошибка системы %1"_s.arg(systemError);
     }
 }
 
@@ -151,8 +192,10 @@ Result<> remove(const QString& path)
         return injectedError(u"Не удалось удалить файл"_s, path);
     }
     QFile file(path);
-    if (!file.remove()) {
-        return fail(u"Не удалось удалить файл %1: %2"_s.arg(native(path), file.errorString()));
+    errno = isImmovable(path) ? EPERM : 0;
+    if (errno != 0 || !file.remove()) {
+        const int systemError = errno;
+        return fail(u"Не удалось удалить файл %1: %2"_s.arg(native(path), whyNotChanged(systemError)));
     }
     return ok();
 }
@@ -163,13 +206,36 @@ Result<> rename(const QString& from, const QString& to)
         return injectedError(u"Не удалось переименовать"_s, from);
     }
     std::error_code error;
-    std::filesystem::rename(
-        QFileInfo(from).filesystemAbsoluteFilePath(), QFileInfo(to).filesystemAbsoluteFilePath(), error);
+    if (isImmovable(from) || isImmovable(to)) {
+        error = std::make_error_code(std::errc::operation_not_permitted);
+    } else {
+        std::filesystem::rename(
+            QFileInfo(from).filesystemAbsoluteFilePath(), QFileInfo(to).filesystemAbsoluteFilePath(), error);
+    }
     if (error) {
         return fail(u"Не удалось переименовать %1 в %2: %3"_s.arg(
-            native(from), native(to), QString::fromStdString(error.message())));
+            native(from), native(to), whyNotChanged(error.default_error_condition().value())));
     }
     return ok();
+}
+
+Result<> setPermissions(const QString& path, QFile::Permissions rights)
+{
+    if (injectedFailure()) {
+        return injectedError(u"Не удалось изменить права файла"_s, path);
+    }
+    errno = 0;
+    if (!QFile::setPermissions(path, rights)) {
+        const int systemError = errno;
+        return fail(u"Не удалось изменить права файла %1: %2"_s.arg(native(path), whyNotChanged(systemError)));
+    }
+    return ok();
+}
+
+qint64 freeRoom(const QString& folder)
+{
+    const QStorageInfo disk(folder);
+    return disk.isValid() ? disk.bytesAvailable() : 0;
 }
 
 Result<> flushFolder(const QString& folder)
@@ -220,6 +286,17 @@ FaultInjection::~FaultInjection()
 bool FaultInjection::fired() const
 {
     return injection.fired;
+}
+
+Immovable::Immovable(const QString& path)
+    : path_(QFileInfo(path).absoluteFilePath())
+{
+    immovable.push_back(path_);
+}
+
+Immovable::~Immovable()
+{
+    immovable.removeOne(path_);
 }
 
 }  // namespace voskel::dbf::disk

@@ -24,6 +24,10 @@ namespace voskel::dbf::disk {
 [[nodiscard]] Result<> remove(const QString& path);
 /// Puts the file or folder `from` in the place of `to` in one step, replacing a file there.
 [[nodiscard]] Result<> rename(const QString& from, const QString& to);
+/// Gives the file at `path` the rights `rights`.
+[[nodiscard]] Result<> setPermissions(const QString& path, QFile::Permissions rights);
+/// The bytes that may still be written on the disk that holds `folder`.
+[[nodiscard]] qint64 freeRoom(const QString& folder);
 /// Makes the folder's list of files (made, removed) durable.
 [[nodiscard]] Result<> flushFolder(const QString& folder);
 /// Makes a file that another program or a copy wrote, and closed, durable.
@@ -48,6 +52,20 @@ public:
 
     /// Whether an operation has been failed.
     [[nodiscard]] bool fired() const;
+};
+
+/// For tests: while it lives, the file at `path` can be neither deleted nor
+/// renamed, as a file marked immutable: the system refuses it.
+class Immovable
+{
+public:
+    explicit Immovable(const QString& path);
+    ~Immovable();
+    Immovable(const Immovable&) = delete;
+    Immovable& operator=(const Immovable&) = delete;
+
+private:
+    QString path_;
 };
 
 }  // namespace voskel::dbf::disk

@@ -226,8 +226,6 @@ QString oldFileOf(const QString& path)
 Result<> putNewFile(const QString& path)
 {
     if (QFile::exists(path)) {
-        // The table keeps the rights it had: the new file was made with the folder's defaults.
-        QFile::setPermissions(newFileOf(path), QFile::permissions(path));
         if (auto kept = disk::rename(path, oldFileOf(path)); !kept) {
             return kept;
         }
@@ -378,9 +376,10 @@ Result<> removeLeftFiles(const QString& journalPath)
         = folder.entryList({u"*"_s + QLatin1StringView(newFileSuffix), u"*"_s + QLatin1StringView(oldFileSuffix)},
             QDir::Files | QDir::Hidden);
     for (const QString& name : left) {
-        if (auto removed = disk::remove(folder.filePath(name)); !removed) {
-            return removed;
-        }
+        // Without a journal they are of no use. One that cannot be deleted
+        // stays: no rollback takes it, since a change writes its table beside
+        // itself only once the old file there is gone.
+        (void)disk::remove(folder.filePath(name));
     }
     return ok();
 }

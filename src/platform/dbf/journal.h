@@ -50,7 +50,8 @@ inline constexpr auto oldFileSuffix = ".jnl-old";
 [[nodiscard]] Result<> rollBack(const QString& journalPath);
 
 /// Deletes the new and old files that a change killed before or after its
-/// journal left in the journal's folder. Only when no journal is there.
+/// journal left in the journal's folder. Only when no journal is there; a
+/// file that cannot be deleted stays where it is.
 [[nodiscard]] Result<> removeLeftFiles(const QString& journalPath);
 
 }  // namespace voskel::dbf

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <limits>
 
+#ifndef Q_OS_WIN
+#include <sys/mman.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace voskel::dbf {
@@ -26,6 +30,11 @@ constexpr unsigned char markCp1251 = 0xC9;
 constexpr qint64 inPlaceLimit = 1 << 20;
 /// The size of the pieces in which a table is written beside.
 constexpr qint64 writePiece = 1 << 20;
+/// The changed or appended records a transaction of a journalled folder holds
+/// of one table before it writes the table beside itself. A commit would write
+/// it beside past a mebibyte already; records changed once it is beside cost
+/// more than those written with it, so it is not written before it must be.
+constexpr qint64 heldLimit = 8 * writePiece;
 
 QString native(const QString& path)
 {
@@ -141,10 +150,10 @@ QString memoPathOf(const QString& tablePath)
     return found.isEmpty() ? table.dir().filePath(name) : found;
 }
 
-Result<> mapFile(QFile& file, const QString& path, const uchar*& map, qint64& size)
+Result<> mapFile(QFile& file, const QString& path, const uchar*& map, qint64& size, bool forWriting = false)
 {
     file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(forWriting ? QIODevice::ReadWrite : QIODevice::ReadOnly)) {
         return fail(u"Не удалось открыть файл %1: %2"_s.arg(native(path), file.errorString()));
     }
     size = file.size();
@@ -394,7 +403,8 @@ std::unique_ptr<Table> TableAccess::make(std::unique_ptr<Table::State> state)
 
 bool Table::State::hasChanges() const
 {
-    return created || count != committedCount || !changed.empty() || moved || (memo && !memo->appended.isEmpty());
+    return created || count != committedCount || !changed.empty() || moved || (memo && !memo->appended.isEmpty())
+        || !besidePath.isEmpty();
 }
 
 Rec Table::State::appendedPerBlock() const
@@ -420,6 +430,9 @@ const char* Table::State::record(Rec record) const
 
 char* Table::State::changeableRecord(Rec record)
 {
+    if (mayWriteBeside && !besideRefused && !inAppendedBlock(record) && !changed.contains(record)) {
+        holdLess();
+    }
     if (inAppendedBlock(record)) {
         const Rec place = record - committedCount;
         return appended[place / appendedPerBlock()].data() + qint64(place % appendedPerBlock()) * recordLength;
@@ -427,12 +440,19 @@ char* Table::State::changeableRecord(Rec record)
     if (const auto found = changed.find(record); found != changed.end()) {
         return found->second.data();
     }
+    if (mapWritable && !moved && record < committedCount) {
+        // The file beside is the transaction's own until the journal names it.
+        return reinterpret_cast<char*>(const_cast<uchar*>(map)) + headerLength + qint64(record) * recordLength;
+    }
     QByteArray bytes(this->record(record), recordLength);
     return changed.emplace(record, std::move(bytes)).first->second.data();
 }
 
 Rec Table::State::appendBlank()
 {
+    if (mayWriteBeside && !besideRefused) {
+        holdLess();
+    }
     const Rec record = count++;
     if (!inAppendedBlock(record)) {
         changed[record] = blankRecord();
@@ -481,6 +501,10 @@ void Table::State::dropChanges()
     changed.clear();
     moved.reset();
     appended.clear();
+    besideRefused = false;
+    if (!besidePath.isEmpty()) {
+        dropBeside();
+    }
 }
 
 void Table::State::tellChanged(Rec record) const
@@ -552,6 +576,7 @@ void Table::State::release()
 {
     file.close();
     map = nullptr;
+    mapWritable = false;
     if (memo) {
         memo->file.close();
         memo->map = nullptr;
@@ -573,8 +598,8 @@ void Table::State::settle()
 
 Result<> Table::State::reload()
 {
-    release();
     dropChanges();
+    release();
     created = false;
     return load(*this);
 }
@@ -673,7 +698,7 @@ bool Table::State::rewritesBeside() const
     return false;
 }
 
-Result<> Table::State::writeWholeFileTo(const QString& target) const
+Result<> Table::State::writeWholeFileTo(const QString& target, bool durable) const
 {
     QFile out;
     if (QFile::exists(target)) {
@@ -701,7 +726,185 @@ Result<> Table::State::writeWholeFileTo(const QString& target) const
     if (auto wrote = disk::write(out, offset, piece); !wrote) {
         return wrote;
     }
-    return disk::flush(out);
+    return disk::flush(out, durable);
+}
+
+qint64 Table::State::wholeSize() const
+{
+    return headerLength + qint64(count) * recordLength + 1;
+}
+
+bool Table::State::holdsTooMuch() const
+{
+    if (qint64(changed.size()) * recordLength > heldLimit) {
+        return true;
+    }
+    const qint64 appendedBytes = !moved && count > committedCount ? qint64(count - committedCount) * recordLength : 0;
+    // Records appended to a table that is larger than them are written past
+    // its end at the commit, which costs what they are; writing the table
+    // beside to hold them would cost the whole table.
+    const bool appendedGoCheaply = !besidePath.isEmpty() || appendedBytes > qint64(committedCount) * recordLength;
+    return appendedGoCheaply && appendedBytes > heldLimit;
+}
+
+void Table::State::holdLess()
+{
+    if (created || !holdsTooMuch()) {
+        return;
+    }
+    if (!writeHeldBeside()) {
+        besideRefused = true;
+    }
+}
+
+Result<> clearBeside(const QString& path, qint64 newSize)
+{
+    if (QFileInfo(path).isSymLink()) {
+        return fail(u"Таблица %1 — ссылка на другой файл: она записывается на месте."_s.arg(native(path)));
+    }
+    for (const auto suffix : {oldFileSuffix, newFileSuffix}) {
+        if (const QString left = path + QLatin1StringView(suffix); QFile::exists(left)) {
+            if (auto removed = disk::remove(left); !removed) {
+                return removed;
+            }
+        }
+    }
+    if (disk::freeRoom(QFileInfo(path).absolutePath()) < newSize + writePiece) {
+        return fail(u"Не удалось записать файл %1: на диске не хватает места"_s.arg(
+            native(path + QLatin1StringView(newFileSuffix))));
+    }
+    return ok();
+}
+
+namespace {
+
+/// Writes `state` whole into `target`, which takes the rights of `rightsOf`;
+/// nothing stays at `target` when it fails.
+Result<> writeWholeFileWithRights(const Table::State& state, const QString& target, const QString& rightsOf)
+{
+    Result<> written = state.writeWholeFileTo(target, false);
+    if (written) {
+        // The table keeps the rights it had: the new file was made with the folder's defaults.
+        written = disk::setPermissions(target, QFile::permissions(rightsOf));
+    }
+    if (!written && QFile::exists(target)) {
+        (void)disk::remove(target);
+    }
+    return written;
+}
+
+}  // namespace
+
+Result<> Table::State::writeHeldBeside()
+{
+    const QString shown = besidePath.isEmpty() ? path : besidePath;
+    const QString target = path + QLatin1StringView(newFileSuffix);
+    Result<> written = ok();
+    if (besidePath.isEmpty()) {
+        written = clearBeside(path, wholeSize());
+        if (written) {
+            written = writeWholeFileWithRights(*this, target, path);
+        }
+    } else if (moved) {
+        // Moved records are read from the file beside: the next one is written
+        // beside it and takes its place.
+        const QString next = besidePath + QLatin1StringView(newFileSuffix);
+        written = writeWholeFileWithRights(*this, next, besidePath);
+        if (written) {
+            file.close();
+            map = nullptr;
+            mapWritable = false;
+            written = disk::rename(next, besidePath);
+        }
+    } else {
+        // Nothing refers to the file beside yet: it is written in place, without a journal.
+        FileChange table = plannedChanges().front();
+        table.path = besidePath;
+        file.close();
+        map = nullptr;
+        mapWritable = false;
+        written = applyChanges({table}, QString());
+    }
+    if (!written) {
+        // What the transaction holds is as it was; the file it shows, too.
+        if (!map) {
+            (void)mapFile(file, shown, map, fileSize, !besidePath.isEmpty());
+            mapWritable = !besidePath.isEmpty() && map != nullptr;
+        }
+        return written;
+    }
+    file.close();
+    map = nullptr;
+    mapWritable = false;
+    if (auto mapped = mapFile(file, target, map, fileSize, true); !mapped) {
+        (void)mapFile(file, shown, map, fileSize, !besidePath.isEmpty());
+        mapWritable = !besidePath.isEmpty() && map != nullptr;
+        if (besidePath.isEmpty()) {
+            (void)disk::remove(target);
+        }
+        return mapped;
+    }
+    mapWritable = map != nullptr;
+#ifdef MADV_POPULATE_WRITE
+    if (map) {
+        // Most records of such a change are still to be changed: the pages are
+        // made writable in one call rather than one fault each.
+        (void)::madvise(const_cast<uchar*>(map), static_cast<std::size_t>(fileSize), MADV_POPULATE_WRITE);
+    }
+#endif
+    besidePath = target;
+    header = QByteArray(reinterpret_cast<const char*>(map), headerLength);
+    committedCount = count;
+    changed.clear();
+    appended.clear();
+    moved.reset();
+    return ok();
+}
+
+Result<> Table::State::finishBeside()
+{
+    if (!changed.empty() || !appended.empty() || moved || count != committedCount) {
+        if (auto written = writeHeldBeside(); !written) {
+            return written;
+        }
+    }
+    // Records changed through the mapping are among the file's, which the flush makes durable.
+    QFile beside;
+    if (auto opened = disk::openForWriting(beside, besidePath); !opened) {
+        return opened;
+    }
+    return disk::flush(beside);
+}
+
+Result<> Table::State::moveBeside(const QString& newPath)
+{
+    file.close();
+    map = nullptr;
+    mapWritable = false;
+    Result<> renamed = disk::rename(besidePath, newPath);
+    if (renamed) {
+        besidePath = newPath;
+    }
+    if (auto mapped = mapFile(file, besidePath, map, fileSize, true); !mapped && renamed) {
+        renamed = mapped;
+    }
+    mapWritable = map != nullptr;
+    return renamed;
+}
+
+void Table::State::dropBeside()
+{
+    file.close();
+    map = nullptr;
+    mapWritable = false;
+    if (QFile::exists(besidePath)) {
+        (void)disk::remove(besidePath);
+    }
+    besidePath.clear();
+    if (mapFile(file, path, map, fileSize) && fileSize >= headerLength) {
+        header = QByteArray(reinterpret_cast<const char*>(map), headerLength);
+        committedCount = littleEndian(header.constData() + 4, 4);
+    }
 }
 
 std::vector<FileChange> Table::State::plannedChangesBeside(const QString& newPath) const
@@ -1130,9 +1333,10 @@ Result<> Table::setRawRecord(Rec record, const Table& source, Rec sourceRecord)
         return fail(u"Записи таблицы %1 нельзя переписать в таблицу %2: у них разные поля."_s.arg(
             native(from.path), native(state_->path)));
     }
-    // The first byte is the deletion mark.
-    std::memcpy(state_->changeableRecord(record) + 1, from.record(sourceRecord) + 1,
-        static_cast<std::size_t>(state_->recordLength - 1));
+    // The first byte is the deletion mark. The source's bytes are taken
+    // first: changing a record may write the table beside and map it anew.
+    const QByteArray bytes(from.record(sourceRecord) + 1, state_->recordLength - 1);
+    std::memcpy(state_->changeableRecord(record) + 1, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     state_->tellChanged(record);
     return ok();
 }

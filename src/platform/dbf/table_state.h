@@ -69,6 +69,20 @@ struct Table::State
     /// them: a commit writes them without copying them again.
     std::vector<QByteArray> appended;
     std::unique_ptr<MemoFile> memo;
+    /// Set for a table of a journalled folder: a transaction that changes much
+    /// of it may write it beside itself before the commit, and hold little.
+    bool mayWriteBeside = false;
+    /// Once the records held passed what a commit writes in place: the new
+    /// file beside the table (its name with `newFileSuffix`), holding the
+    /// table as the transaction has left it so far. `file`, `map`,
+    /// `fileSize`, `header` and `committedCount` are then the new file's, and
+    /// `changed`, `appended` and `moved` what changed since.
+    QString besidePath;
+    /// Writing beside failed in this transaction: it holds what it changes.
+    bool besideRefused = false;
+    /// The file beside is mapped for writing: its records are changed where
+    /// they stand, and the transaction holds none of them.
+    bool mapWritable = false;
     std::vector<RecordWatcher*> watchers;
     /// The orders findByKey keeps, by their key fields; they watch the table.
     std::vector<std::pair<QList<QByteArray>, std::unique_ptr<KeyedOrder>>> keptOrders;
@@ -127,7 +141,27 @@ struct Table::State
     [[nodiscard]] bool rewritesBeside() const;
     /// Writes the table file as it will be after the transaction into `path`
     /// in pieces, and makes it durable.
-    [[nodiscard]] Result<> writeWholeFileTo(const QString& path) const;
+    [[nodiscard]] Result<> writeWholeFileTo(const QString& path, bool durable = true) const;
+    /// The size of the table file after the transaction.
+    [[nodiscard]] qint64 wholeSize() const;
+    /// Whether the transaction holds more records than it should: changed
+    /// ones past what a commit writes in place, or appended ones past their
+    /// limit where writing the table beside costs no more than twice them.
+    [[nodiscard]] bool holdsTooMuch() const;
+    /// Before a record is changed or appended: once the records held pass the
+    /// limit, writes them into the file beside, so that what the transaction
+    /// holds stays flat. When that cannot be done, it holds them until the commit.
+    void holdLess();
+    /// Writes what the transaction holds into the file beside, making it
+    /// when it is not there yet.
+    [[nodiscard]] Result<> writeHeldBeside();
+    /// At commit: writes what is still held into the file beside and makes it durable.
+    [[nodiscard]] Result<> finishBeside();
+    /// Gives the file beside the name `newPath`, for a table that takes the
+    /// place of another.
+    [[nodiscard]] Result<> moveBeside(const QString& newPath);
+    /// Deletes the file beside and shows the table's own file again.
+    void dropBeside();
     /// The planned changes when the table file is written beside: its place
     /// taken by `newPath`, and the memo file's writes in place.
     [[nodiscard]] std::vector<FileChange> plannedChangesBeside(const QString& newPath) const;
@@ -136,6 +170,13 @@ struct Table::State
     /// The whole memo file as it will be after the transaction.
     [[nodiscard]] QByteArray wholeMemoFile() const;
 };
+
+/// Readies the place beside the table at `path` for a new file of
+/// `newSize` bytes: a failure, with nothing changed, when the table is a
+/// symbolic link (its target is written in place), when an old or new file
+/// left there cannot be deleted (a rollback would take it for the table), or
+/// when the disk has not the room.
+[[nodiscard]] Result<> clearBeside(const QString& path, qint64 newSize);
 
 /// The path of `fileName` in `folder` whatever its letter case; empty when there is none.
 [[nodiscard]] QString existingFile(const QString& folder, const QString& fileName);
