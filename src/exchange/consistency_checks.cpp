@@ -1,5 +1,6 @@
 #include "exchange/consistency_checks.h"
 
+#include "data/bank_numbers.h"
 #include "platform/dbf/database.h"
 #include "platform/dbf/keyed_order.h"
 #include "register/name_checks.h"
@@ -110,8 +111,11 @@ private:
 };
 
 /// Visits the organisations of the source in order, telling each running
-/// number first, and applies the rule to each.
-template <class Rule> CheckFindings visitAll(const CheckSource& source, const VisitProgress& visiting, Rule rule)
+/// number first, and applies the rule to each. A rule that reads numbers
+/// gives a result: its failure, a field that holds no number, ends the check
+/// without findings.
+template <class Rule>
+Result<CheckFindings> visitAll(const CheckSource& source, const VisitProgress& visiting, Rule rule)
 {
     CheckRun run(source);
     int running = 0;
@@ -121,7 +125,11 @@ template <class Rule> CheckFindings visitAll(const CheckSource& source, const Vi
             visiting(running);
         }
         run.visit(organisation);
-        rule(run, organisation);
+        if constexpr (std::is_void_v<decltype(rule(run, organisation))>) {
+            rule(run, organisation);
+        } else if (Result<> applied = rule(run, organisation); !applied) {
+            return failure(applied);
+        }
     }
     return run.take();
 }
@@ -160,15 +168,20 @@ bool countWithoutDoseIsFinding(
 }
 
 /// calc_1 and calc_2: the 144 method cells of rows 01-18 of a pair, as stored.
-void checkCells(CheckRun& run, DoseKind kind, const dbf::Table& counts, dbf::Rec countRecord,
+Result<> checkCells(CheckRun& run, DoseKind kind, const dbf::Table& counts, dbf::Rec countRecord,
     const std::vector<int>& countFields, const dbf::Table& doses, dbf::Rec doseRecord,
     const std::vector<int>& doseFields)
 {
     std::size_t cell = 0;
     for (int row = 1; row <= tables::totalRow; ++row) {
         for (int column = 0; column < tables::methodColumnCount; ++column, ++cell) {
-            const Decimal count = counts.number(countRecord, countFields[cell]);
-            const Decimal dose = doses.number(doseRecord, doseFields[cell]);
+            const Result<Decimal> storedCount = data::bankNumber(counts, countRecord, countFields[cell]);
+            const Result<Decimal> storedDose = data::bankNumber(doses, doseRecord, doseFields[cell]);
+            if (!storedCount || !storedDose) {
+                return !storedCount ? failure(storedCount) : failure(storedDose);
+            }
+            const Decimal count = *storedCount;
+            const Decimal dose = *storedDose;
             if (count.isPositive() && dose.isZero()) {
                 if (countWithoutDoseIsFinding(kind, run.source().reference, row, column, count)) {
                     run.addCell({{}, cellPlace(row, column), wholeNumber(count), u"0"_s, {}, {}});
@@ -178,6 +191,7 @@ void checkCells(CheckRun& run, DoseKind kind, const dbf::Table& counts, dbf::Rec
             }
         }
     }
+    return ok();
 }
 
 /// The procedures-doses check of a dose kind.
@@ -199,15 +213,18 @@ Result<CheckFindings> runDoseCheck(const CheckSource& source, DoseKind kind, con
     if (!doseFields) {
         return failure(doseFields);
     }
-    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) {
+    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) -> Result<> {
         const QStringList key {source.year, organisation.code, tables::doseKindCode(kind)};
         const std::optional<dbf::Rec> countRecord = counts->find(key);
         const std::optional<dbf::Rec> doseRecord = doses->find(key);
         if (countRecord && doseRecord) {
-            checkCells(run, kind, *source.counts, *countRecord, *countFields, *source.doses, *doseRecord, *doseFields);
-        } else if (countRecord || doseRecord) {
+            return checkCells(
+                run, kind, *source.counts, *countRecord, *countFields, *source.doses, *doseRecord, *doseFields);
+        }
+        if (countRecord || doseRecord) {
             run.addMissingTable(organisation, countRecord.has_value(), doseRecord.has_value());
         }
+        return ok();
     });
 }
 
@@ -228,20 +245,26 @@ Result<CheckFindings> runExaminationCheck(const CheckSource& source, DoseKind ki
     if (!fields) {
         return failure(fields);
     }
-    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) {
+    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) -> Result<> {
         const std::optional<dbf::Rec> record
             = counts->find({source.year, organisation.code, tables::doseKindCode(kind)});
         if (!record) {
-            return;
+            return ok();
         }
         for (int row = 1; row <= tables::totalRow; ++row) {
             const auto at = static_cast<std::size_t>(row - 1) * 2;
-            const Decimal total = source.counts->number(*record, (*fields)[at]);
-            const Decimal examinations = source.counts->number(*record, (*fields)[at + 1]);
+            const Result<Decimal> storedTotal = data::bankNumber(*source.counts, *record, (*fields)[at]);
+            const Result<Decimal> storedExaminations = data::bankNumber(*source.counts, *record, (*fields)[at + 1]);
+            if (!storedTotal || !storedExaminations) {
+                return !storedTotal ? failure(storedTotal) : failure(storedExaminations);
+            }
+            const Decimal total = *storedTotal;
+            const Decimal examinations = *storedExaminations;
             if (total < examinations || (total.isPositive() && examinations.isZero())) {
                 run.addCell({{}, wholeNumber(total), {}, {}, wholeNumber(examinations), rowCode(row)});
             }
         }
+        return ok();
     });
 }
 
@@ -263,16 +286,22 @@ Result<CheckFindings> runRadionuclideCheck(const CheckSource& source, const Visi
     if (!fields) {
         return failure(fields);
     }
-    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) {
+    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) -> Result<> {
         const std::optional<dbf::Rec> record = radionuclides->find({source.year, organisation.code});
         if (!record) {
-            return;
+            return ok();
         }
         std::size_t at = 0;
         for (int row = 1; row <= tables::radionuclideTotalRow; ++row) {
             for (int kind = 1; kind <= tables::kindCount; ++kind, at += 2) {
-                const Decimal examinations = source.radionuclides->number(*record, (*fields)[at]);
-                const Decimal dose = source.radionuclides->number(*record, (*fields)[at + 1]);
+                const Result<Decimal> storedExaminations
+                    = data::bankNumber(*source.radionuclides, *record, (*fields)[at]);
+                const Result<Decimal> storedDose = data::bankNumber(*source.radionuclides, *record, (*fields)[at + 1]);
+                if (!storedExaminations || !storedDose) {
+                    return !storedExaminations ? failure(storedExaminations) : failure(storedDose);
+                }
+                const Decimal examinations = *storedExaminations;
+                const Decimal dose = *storedDose;
                 if (!tables::countAndDoseDisagree(examinations, dose)) {
                     continue;
                 }
@@ -283,6 +312,7 @@ Result<CheckFindings> runRadionuclideCheck(const CheckSource& source, const Visi
                     tables::radionuclideCellName(row, tables::doseColumnOfKind(kind)), {}});
             }
         }
+        return ok();
     });
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+// Number fields of the bank's records, read so that no figure is made from a
+// field that holds no number.
+
+#include "platform/dbf/table.h"
+
+namespace voskel::data {
+
+/// `field` of `record` as dbf::Table::checkedNumber reads it; the failure also
+/// names the organisation's code and year where the table keeps them.
+[[nodiscard]] Result<Decimal> bankNumber(const dbf::Table& table, dbf::Rec record, int field);
+
+/// Each of `fields` of `record` read by bankNumber: the first that holds no
+/// number refuses.
+[[nodiscard]] Result<> checkNumbers(const dbf::Table& table, dbf::Rec record, const std::vector<int>& fields);
+
+/// The table's number fields that a damaged record may hold no number in: N, F and B.
+[[nodiscard]] std::vector<int> numberFields(const dbf::Table& table);
+
+}  // namespace voskel::data
