@@ -297,7 +297,8 @@ std::optional<Decimal> storedDecimal(const char* stored, int length, int decimal
     if (negative) {
         ++at;
     }
-    constexpr std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
+    // The magnitude of the least int64 is one more than that of the greatest.
+    const std::uint64_t largest = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
     std::uint64_t units = 0;
     int places = -1;  // digits after the point; -1 before one
     bool digits = false;
@@ -324,8 +325,7 @@ std::optional<Decimal> storedDecimal(const char* stored, int length, int decimal
     if (!digits) {
         return std::nullopt;
     }
-    const auto magnitude = static_cast<std::int64_t>(units);
-    return Decimal(negative ? -magnitude : magnitude, std::max(places, 0));
+    return Decimal(static_cast<std::int64_t>(negative ? 0 - units : units), std::max(places, 0));
 }
 
 }  // namespace
