@@ -18,13 +18,9 @@ QString ownerOf(const dbf::Table& table, dbf::Rec record)
 
 }  // namespace
 
-Result<Decimal> bankNumber(const dbf::Table& table, dbf::Rec record, int field)
+Error damagedBankNumber(const dbf::Table& table, dbf::Rec record, int field)
 {
-    Result<Decimal> value = table.checkedNumber(record, field);
-    if (!value) {
-        return fail(dbf::damagedNumberMessage(table, record, field, ownerOf(table, record)));
-    }
-    return value;
+    return {dbf::damagedNumberMessage(table, record, field, ownerOf(table, record))};
 }
 
 Result<> checkNumbers(const dbf::Table& table, dbf::Rec record, const std::vector<int>& fields)

@@ -6,9 +6,20 @@
 
 namespace voskel::data {
 
+/// Why `field` of `record` holds no number, naming the organisation's code
+/// and year where the table keeps them.
+[[nodiscard]] Error damagedBankNumber(const dbf::Table& table, dbf::Rec record, int field);
+
 /// `field` of `record` as dbf::Table::checkedNumber reads it; the failure also
-/// names the organisation's code and year where the table keeps them.
-[[nodiscard]] Result<Decimal> bankNumber(const dbf::Table& table, dbf::Rec record, int field);
+/// names the organisation's code and year where the table keeps them. Inline:
+/// the loops over every cell of a year call it.
+[[nodiscard]] inline Result<Decimal> bankNumber(const dbf::Table& table, dbf::Rec record, int field)
+{
+    if (const std::optional<Decimal> value = table.storedNumber(record, field)) [[likely]] {
+        return *value;
+    }
+    return tl::unexpected(damagedBankNumber(table, record, field));
+}
 
 /// Each of `fields` of `record` read by bankNumber: the first that holds no
 /// number refuses.

@@ -143,6 +143,14 @@ void checkOkpo(CheckRun& run, const CheckedOrganisation& organisation)
     }
 }
 
+/// The failure of a check that met a field holding no number. The rules read
+/// by Table::storedNumber, which keeps their loops over every cell as lean as
+/// a plain read, and make the message only for damage.
+tl::unexpected<Error> damaged(const dbf::Table& table, dbf::Rec record, int field)
+{
+    return tl::unexpected(data::damagedBankNumber(table, record, field));
+}
+
 /// Whether a count without a dose is a finding in the cell rule of `kind`.
 /// For calculated doses a reference mean dose small enough that the
 /// procedures give at most 1 mSv excuses it in rows 01-17; a negative one
@@ -175,10 +183,11 @@ Result<> checkCells(CheckRun& run, DoseKind kind, const dbf::Table& counts, dbf:
     std::size_t cell = 0;
     for (int row = 1; row <= tables::totalRow; ++row) {
         for (int column = 0; column < tables::methodColumnCount; ++column, ++cell) {
-            const Result<Decimal> storedCount = data::bankNumber(counts, countRecord, countFields[cell]);
-            const Result<Decimal> storedDose = data::bankNumber(doses, doseRecord, doseFields[cell]);
+            const std::optional<Decimal> storedCount = counts.storedNumber(countRecord, countFields[cell]);
+            const std::optional<Decimal> storedDose = doses.storedNumber(doseRecord, doseFields[cell]);
             if (!storedCount || !storedDose) {
-                return !storedCount ? failure(storedCount) : failure(storedDose);
+                return !storedCount ? damaged(counts, countRecord, countFields[cell])
+                                    : damaged(doses, doseRecord, doseFields[cell]);
             }
             const Decimal count = *storedCount;
             const Decimal dose = *storedDose;
@@ -253,10 +262,10 @@ Result<CheckFindings> runExaminationCheck(const CheckSource& source, DoseKind ki
         }
         for (int row = 1; row <= tables::totalRow; ++row) {
             const auto at = static_cast<std::size_t>(row - 1) * 2;
-            const Result<Decimal> storedTotal = data::bankNumber(*source.counts, *record, (*fields)[at]);
-            const Result<Decimal> storedExaminations = data::bankNumber(*source.counts, *record, (*fields)[at + 1]);
+            const std::optional<Decimal> storedTotal = source.counts->storedNumber(*record, (*fields)[at]);
+            const std::optional<Decimal> storedExaminations = source.counts->storedNumber(*record, (*fields)[at + 1]);
             if (!storedTotal || !storedExaminations) {
-                return !storedTotal ? failure(storedTotal) : failure(storedExaminations);
+                return damaged(*source.counts, *record, (*fields)[storedTotal ? at + 1 : at]);
             }
             const Decimal total = *storedTotal;
             const Decimal examinations = *storedExaminations;
@@ -294,11 +303,12 @@ Result<CheckFindings> runRadionuclideCheck(const CheckSource& source, const Visi
         std::size_t at = 0;
         for (int row = 1; row <= tables::radionuclideTotalRow; ++row) {
             for (int kind = 1; kind <= tables::kindCount; ++kind, at += 2) {
-                const Result<Decimal> storedExaminations
-                    = data::bankNumber(*source.radionuclides, *record, (*fields)[at]);
-                const Result<Decimal> storedDose = data::bankNumber(*source.radionuclides, *record, (*fields)[at + 1]);
+                const std::optional<Decimal> storedExaminations
+                    = source.radionuclides->storedNumber(*record, (*fields)[at]);
+                const std::optional<Decimal> storedDose
+                    = source.radionuclides->storedNumber(*record, (*fields)[at + 1]);
                 if (!storedExaminations || !storedDose) {
-                    return !storedExaminations ? failure(storedExaminations) : failure(storedDose);
+                    return damaged(*source.radionuclides, *record, (*fields)[storedExaminations ? at + 1 : at]);
                 }
                 const Decimal examinations = *storedExaminations;
                 const Decimal dose = *storedDose;

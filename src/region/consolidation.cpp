@@ -122,9 +122,11 @@ Result<std::vector<Decimal>> sumOrganisations(
             continue;
         }
         for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-            const Result<Decimal> value = data::bankNumber(table, record, (*fields)[cell]);
+            // The optional read keeps the loop over every cell of the year as
+            // lean as a plain read; the message is made only for damage.
+            const std::optional<Decimal> value = table.storedNumber(record, (*fields)[cell]);
             if (!value) {
-                return failure(value);
+                return tl::unexpected(data::damagedBankNumber(table, record, (*fields)[cell]));
             }
             const std::optional<Decimal> sum = sums[cell].plus(*value);
             if (!sum) {

@@ -211,10 +211,10 @@ public:
     /// A number field of the bank.
     Decimal read(const dbf::Table& table, dbf::Rec record, int field)
     {
-        Result<Decimal> value = data::bankNumber(table, record, field);
+        const std::optional<Decimal> value = table.storedNumber(record, field);
         if (!value) {
             if (!damage_) {
-                damage_ = std::move(value.error());
+                damage_ = data::damagedBankNumber(table, record, field);
             }
             return {};
         }

@@ -297,8 +297,9 @@ std::optional<Decimal> storedDecimal(const char* stored, int length, int decimal
     if (negative) {
         ++at;
     }
+    constexpr std::uint64_t greatest = std::numeric_limits<std::int64_t>::max();
     // The magnitude of the least int64 is one more than that of the greatest.
-    const std::uint64_t largest = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+    const std::uint64_t largest = greatest + (negative ? 1 : 0);
     std::uint64_t units = 0;
     int places = -1;  // digits after the point; -1 before one
     bool digits = false;
@@ -313,7 +314,7 @@ std::optional<Decimal> storedDecimal(const char* stored, int length, int decimal
         }
         const auto digit = static_cast<std::uint64_t>(c - '0');
         // The first test is of a constant and settles nearly every digit.
-        if (units > (largest - 9) / 10 && units > (largest - digit) / 10) {
+        if (units > (greatest - 9) / 10 && units > (largest - digit) / 10) {
             return std::nullopt;
         }
         units = units * 10 + digit;
@@ -898,6 +899,11 @@ QString Table::text(Rec record, int field) const
 Decimal Table::number(Rec record, int field) const
 {
     return readNumber(*state_, record, field).value_or(Decimal());
+}
+
+std::optional<Decimal> Table::storedNumber(Rec record, int field) const
+{
+    return readNumber(*state_, record, field);
 }
 
 Result<Decimal> Table::checkedNumber(Rec record, int field) const

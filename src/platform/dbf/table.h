@@ -80,6 +80,9 @@ public:
     /// digits, at most the field's decimals after one point) is damage: the
     /// failure names the table, the record's number and the field.
     [[nodiscard]] Result<Decimal> checkedNumber(Rec record, int field) const;
+    /// checkedNumber without the message, for loops over many cells: nothing
+    /// where the field is damaged, and damagedNumberMessage says why.
+    [[nodiscard]] std::optional<Decimal> storedNumber(Rec record, int field) const;
     [[nodiscard]] bool logical(Rec record, int field) const;
     /// A blank date is a null QDate.
     [[nodiscard]] QDate date(Rec record, int field) const;
