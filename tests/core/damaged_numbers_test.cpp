@@ -63,6 +63,7 @@ TEST(DbfNumbers, WhatWritersLayOutIsReadAndAnythingElseIsRefusedNamingTheField)
         {12, 0, "         1.5", std::nullopt},
         {15, 7, "     1.12345678", std::nullopt},
         {20, 0, "99999999999999999999", std::nullopt},
+        {12, 0, QByteArray("    12\0\0ab  ", 12), std::nullopt},
     };
     test::TempFolder folder;
     auto database = take(dbf::Database::open(folder.path()));
@@ -91,7 +92,7 @@ TEST(DbfNumbers, WhatWritersLayOutIsReadAndAnythingElseIsRefusedNamingTheField)
             ASSERT_FALSE(read) << "read as " << read->toString();
             EXPECT_EQ(read.error().message,
                 u"Таблица %1 повреждена: поле N%2 записи 2 хранит «%3», а не число."_s.arg(path).arg(i).arg(
-                    QString::fromLatin1(cases[i].stored.trimmed())));
+                    QString::fromLatin1(cases[i].stored.trimmed()).replace(QChar(0), u"\\x00"_s)));
             EXPECT_EQ(table->number(record, int(i)), Decimal());
         }
     }

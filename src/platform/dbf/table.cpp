@@ -917,7 +917,11 @@ Result<Decimal> Table::checkedNumber(Rec record, int field) const
 QString damagedNumberMessage(const Table& table, Rec record, int field, const QString& owner)
 {
     const QString where = owner.isEmpty() ? QString() : u" (%1)"_s.arg(owner);
-    const QString stored = decode(withoutTrailingBlanks(table.raw(record, field)), table.codePage()).trimmed();
+    // The stored text as it stands; a byte that is no letter is shown by its code.
+    QString stored;
+    for (const QChar c : decode(withoutTrailingBlanks(table.raw(record, field)), table.codePage()).trimmed()) {
+        stored += c.isPrint() ? QString(c) : u"\\x%1"_s.arg(c.unicode(), 2, 16, QChar(u'0'));
+    }
     return damaged(table.path(),
         u"поле %1 записи %2%3 хранит «%4», а не число"_s.arg(fieldName(table.layout()[field]))
             .arg(record + 1)
