@@ -11,8 +11,8 @@ namespace voskel::data {
 [[nodiscard]] Error damagedBankNumber(const dbf::Table& table, dbf::Rec record, int field);
 
 /// `field` of `record` as dbf::Table::checkedNumber reads it; the failure also
-/// names the organisation's code and year where the table keeps them. Inline:
-/// the loops over every cell of a year call it.
+/// names the organisation's code and year where the table keeps them. The
+/// loops over every cell of a year read by storedNumber and damagedBankNumber.
 [[nodiscard]] inline Result<Decimal> bankNumber(const dbf::Table& table, dbf::Rec record, int field)
 {
     if (const std::optional<Decimal> value = table.storedNumber(record, field)) [[likely]] {

@@ -73,7 +73,8 @@ public:
     /// The stored bytes of a field, untouched (keys compare by these).
     [[nodiscard]] QByteArray raw(Rec record, int field) const;
     /// N, F, I, Y and B fields; a value that cannot be read is 0. For a look at
-    /// what a table holds; a step that makes figures reads by checkedNumber.
+    /// what a table holds; a step that makes figures reads by checkedNumber
+    /// or storedNumber.
     [[nodiscard]] Decimal number(Rec record, int field) const;
     /// N, F, I, Y and B fields; a blank N or F field is 0. A field that holds
     /// no number of its field's shape (blanks before, a minus before the
