@@ -1,5 +1,6 @@
 #include "exchange/consistency_checks.h"
 
+#include "data/bank_numbers.h"
 #include "platform/dbf/database.h"
 #include "platform/dbf/keyed_order.h"
 #include "register/name_checks.h"
@@ -110,8 +111,11 @@ private:
 };
 
 /// Visits the organisations of the source in order, telling each running
-/// number first, and applies the rule to each.
-template <class Rule> CheckFindings visitAll(const CheckSource& source, const VisitProgress& visiting, Rule rule)
+/// number first, and applies the rule to each. A rule that reads numbers
+/// gives a result: its failure, a field that holds no number, ends the check
+/// without findings.
+template <class Rule>
+Result<CheckFindings> visitAll(const CheckSource& source, const VisitProgress& visiting, Rule rule)
 {
     CheckRun run(source);
     int running = 0;
@@ -121,7 +125,11 @@ template <class Rule> CheckFindings visitAll(const CheckSource& source, const Vi
             visiting(running);
         }
         run.visit(organisation);
-        rule(run, organisation);
+        if constexpr (std::is_void_v<decltype(rule(run, organisation))>) {
+            rule(run, organisation);
+        } else if (Result<> applied = rule(run, organisation); !applied) {
+            return failure(applied);
+        }
     }
     return run.take();
 }
@@ -133,6 +141,14 @@ void checkOkpo(CheckRun& run, const CheckedOrganisation& organisation)
     if (!register_::isValidOkpo(okpo)) {
         run.addOkpo(organisation, okpo);
     }
+}
+
+/// The failure of a check that met a field holding no number. The rules read
+/// by Table::storedNumber, which keeps their loops over every cell as lean as
+/// a plain read, and make the message only for damage.
+tl::unexpected<Error> damaged(const dbf::Table& table, dbf::Rec record, int field)
+{
+    return tl::unexpected(data::damagedBankNumber(table, record, field));
 }
 
 /// Whether a count without a dose is a finding in the cell rule of `kind`.
@@ -160,15 +176,21 @@ bool countWithoutDoseIsFinding(
 }
 
 /// calc_1 and calc_2: the 144 method cells of rows 01-18 of a pair, as stored.
-void checkCells(CheckRun& run, DoseKind kind, const dbf::Table& counts, dbf::Rec countRecord,
+Result<> checkCells(CheckRun& run, DoseKind kind, const dbf::Table& counts, dbf::Rec countRecord,
     const std::vector<int>& countFields, const dbf::Table& doses, dbf::Rec doseRecord,
     const std::vector<int>& doseFields)
 {
     std::size_t cell = 0;
     for (int row = 1; row <= tables::totalRow; ++row) {
         for (int column = 0; column < tables::methodColumnCount; ++column, ++cell) {
-            const Decimal count = counts.number(countRecord, countFields[cell]);
-            const Decimal dose = doses.number(doseRecord, doseFields[cell]);
+            const std::optional<Decimal> storedCount = counts.storedNumber(countRecord, countFields[cell]);
+            const std::optional<Decimal> storedDose = doses.storedNumber(doseRecord, doseFields[cell]);
+            if (!storedCount || !storedDose) {
+                return !storedCount ? damaged(counts, countRecord, countFields[cell])
+                                    : damaged(doses, doseRecord, doseFields[cell]);
+            }
+            const Decimal count = *storedCount;
+            const Decimal dose = *storedDose;
             if (count.isPositive() && dose.isZero()) {
                 if (countWithoutDoseIsFinding(kind, run.source().reference, row, column, count)) {
                     run.addCell({{}, cellPlace(row, column), wholeNumber(count), u"0"_s, {}, {}});
@@ -178,6 +200,7 @@ void checkCells(CheckRun& run, DoseKind kind, const dbf::Table& counts, dbf::Rec
             }
         }
     }
+    return ok();
 }
 
 /// The procedures-doses check of a dose kind.
@@ -199,15 +222,18 @@ Result<CheckFindings> runDoseCheck(const CheckSource& source, DoseKind kind, con
     if (!doseFields) {
         return failure(doseFields);
     }
-    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) {
+    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) -> Result<> {
         const QStringList key {source.year, organisation.code, tables::doseKindCode(kind)};
         const std::optional<dbf::Rec> countRecord = counts->find(key);
         const std::optional<dbf::Rec> doseRecord = doses->find(key);
         if (countRecord && doseRecord) {
-            checkCells(run, kind, *source.counts, *countRecord, *countFields, *source.doses, *doseRecord, *doseFields);
-        } else if (countRecord || doseRecord) {
+            return checkCells(
+                run, kind, *source.counts, *countRecord, *countFields, *source.doses, *doseRecord, *doseFields);
+        }
+        if (countRecord || doseRecord) {
             run.addMissingTable(organisation, countRecord.has_value(), doseRecord.has_value());
         }
+        return ok();
     });
 }
 
@@ -228,20 +254,26 @@ Result<CheckFindings> runExaminationCheck(const CheckSource& source, DoseKind ki
     if (!fields) {
         return failure(fields);
     }
-    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) {
+    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) -> Result<> {
         const std::optional<dbf::Rec> record
             = counts->find({source.year, organisation.code, tables::doseKindCode(kind)});
         if (!record) {
-            return;
+            return ok();
         }
         for (int row = 1; row <= tables::totalRow; ++row) {
             const auto at = static_cast<std::size_t>(row - 1) * 2;
-            const Decimal total = source.counts->number(*record, (*fields)[at]);
-            const Decimal examinations = source.counts->number(*record, (*fields)[at + 1]);
+            const std::optional<Decimal> storedTotal = source.counts->storedNumber(*record, (*fields)[at]);
+            const std::optional<Decimal> storedExaminations = source.counts->storedNumber(*record, (*fields)[at + 1]);
+            if (!storedTotal || !storedExaminations) {
+                return damaged(*source.counts, *record, (*fields)[storedTotal ? at + 1 : at]);
+            }
+            const Decimal total = *storedTotal;
+            const Decimal examinations = *storedExaminations;
             if (total < examinations || (total.isPositive() && examinations.isZero())) {
                 run.addCell({{}, wholeNumber(total), {}, {}, wholeNumber(examinations), rowCode(row)});
             }
         }
+        return ok();
     });
 }
 
@@ -263,16 +295,23 @@ Result<CheckFindings> runRadionuclideCheck(const CheckSource& source, const Visi
     if (!fields) {
         return failure(fields);
     }
-    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) {
+    return visitAll(source, visiting, [&](CheckRun& run, const CheckedOrganisation& organisation) -> Result<> {
         const std::optional<dbf::Rec> record = radionuclides->find({source.year, organisation.code});
         if (!record) {
-            return;
+            return ok();
         }
         std::size_t at = 0;
         for (int row = 1; row <= tables::radionuclideTotalRow; ++row) {
             for (int kind = 1; kind <= tables::kindCount; ++kind, at += 2) {
-                const Decimal examinations = source.radionuclides->number(*record, (*fields)[at]);
-                const Decimal dose = source.radionuclides->number(*record, (*fields)[at + 1]);
+                const std::optional<Decimal> storedExaminations
+                    = source.radionuclides->storedNumber(*record, (*fields)[at]);
+                const std::optional<Decimal> storedDose
+                    = source.radionuclides->storedNumber(*record, (*fields)[at + 1]);
+                if (!storedExaminations || !storedDose) {
+                    return damaged(*source.radionuclides, *record, (*fields)[storedExaminations ? at + 1 : at]);
+                }
+                const Decimal examinations = *storedExaminations;
+                const Decimal dose = *storedDose;
                 if (!tables::countAndDoseDisagree(examinations, dose)) {
                     continue;
                 }
@@ -283,6 +322,7 @@ Result<CheckFindings> runRadionuclideCheck(const CheckSource& source, const Visi
                     tables::radionuclideCellName(row, tables::doseColumnOfKind(kind)), {}});
             }
         }
+        return ok();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/transfer_input.h"
 
+#include "data/bank_numbers.h"
 #include "exchange/transfer_file.h"
 #include "platform/dbf/append_records.h"
 #include "platform/dbf/database.h"
@@ -177,6 +178,7 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
         kind = *typ;
     }
     Taken taken {&member, nullptr, {}};
+    const std::vector<int> numbers = data::numberFields(member);
     std::vector<bool> kept(member.recordCount(), false);
     std::unordered_set<TakenKey, TakenKeyHash> keys;
     const auto leaveOut = [&](dbf::Rec record) {
@@ -206,6 +208,10 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
         if (!keys.insert({&*registered, kind ? member.text(record, *kind) : QString()}).second) {
             leaveOut(record);
             continue;
+        }
+        // A figure the file holds no number for is refused before anything is taken.
+        if (auto readable = data::checkNumbers(member, record, numbers); !readable) {
+            return failure(readable);
         }
         kept[record] = true;
         taken.codes.push_back(registered->second);

@@ -1,5 +1,6 @@
 #include "exchange/transfer_writers.h"
 
+#include "data/bank_numbers.h"
 #include "exchange/transfer_file.h"
 #include "platform/archiver.h"
 #include "platform/dbf/database.h"
@@ -75,7 +76,8 @@ constexpr int recordsPerCommit = 1000;
 /// Writes `name` into `scratch` with the layout of `source` and its records
 /// that are not marked deleted and that `take` accepts, their bytes untouched,
 /// committing every `recordsPerCommit` records: the scratch folder is the
-/// file's staging folder, which a failure deletes whole. Gives whether any
+/// file's staging folder, which a failure deletes whole. A taken record with
+/// a number field that holds no number refuses the file. Gives whether any
 /// record was taken.
 Result<bool> copyRows(dbf::Database& scratch, const QString& name, const dbf::Table& source, const RowFilter& take)
 {
@@ -85,11 +87,15 @@ Result<bool> copyRows(dbf::Database& scratch, const QString& name, const dbf::Ta
         return failure(made);
     }
     dbf::Table& copy = **made;
+    const std::vector<int> numbers = data::numberFields(source);
     bool any = false;
     int uncommitted = 0;
     for (dbf::Rec record = 0; record < source.recordCount(); ++record) {
         if (source.isDeleted(record) || !take(source, record)) {
             continue;
+        }
+        if (auto readable = data::checkNumbers(source, record, numbers); !readable) {
+            return failure(readable);
         }
         auto appended = copy.append();
         if (!appended) {

@@ -1,5 +1,6 @@
 #include "region/consolidation.h"
 
+#include "data/bank_numbers.h"
 #include "platform/dbf/database.h"
 #include "tables/main_table.h"
 #include "tables/main_table_records.h"
@@ -121,7 +122,13 @@ Result<std::vector<Decimal>> sumOrganisations(
             continue;
         }
         for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-            const std::optional<Decimal> sum = sums[cell].plus(table.number(record, (*fields)[cell]));
+            // The optional read keeps the loop over every cell of the year as
+            // lean as a plain read; the message is made only for damage.
+            const std::optional<Decimal> value = table.storedNumber(record, (*fields)[cell]);
+            if (!value) {
+                return tl::unexpected(data::damagedBankNumber(table, record, (*fields)[cell]));
+            }
+            const std::optional<Decimal> sum = sums[cell].plus(*value);
             if (!sum) {
                 return fail(u"Сумма поля %1 таблицы %2 за %3 год слишком велика для расчета."_s.arg(
                     QString::fromLatin1(cells[cell]), QDir::toNativeSeparators(table.path()), year));

@@ -1,5 +1,6 @@
 #include "register/register_reports.h"
 
+#include "data/bank_numbers.h"
 #include "platform/dbf/code_page.h"
 #include "platform/dbf/database.h"
 #include "platform/dbf/keyed_order.h"
@@ -199,19 +200,33 @@ constexpr int unroundedPlaces = 7;
 /// An organisation's mean dose of a category is rounded to three places.
 constexpr int organisationMeanPlaces = 3;
 
-/// Exact arithmetic of the figures. A result beyond the range of exact numbers
-/// is remembered, so that the figures are refused rather than wrapped.
+/// Exact arithmetic of the figures. A result beyond the range of exact numbers,
+/// and the first field read that holds no number, are remembered, so that the
+/// figures are refused rather than wrapped or made from nothing.
 class Exact
 {
 public:
     Decimal sum(Decimal a, Decimal b) { return checked(a.plus(b)); }
+
+    /// A number field of the bank.
+    Decimal read(const dbf::Table& table, dbf::Rec record, int field)
+    {
+        const std::optional<Decimal> value = table.storedNumber(record, field);
+        if (!value) {
+            if (!damage_) {
+                damage_ = data::damagedBankNumber(table, record, field);
+            }
+            return {};
+        }
+        return *value;
+    }
 
     /// The sum of the fields `columns` of a record.
     Decimal sum(const dbf::Table& table, dbf::Rec record, const std::vector<int>& columns)
     {
         Decimal total;
         for (const int column : columns) {
-            total = sum(total, table.number(record, column));
+            total = sum(total, read(table, record, column));
         }
         return total;
     }
@@ -223,6 +238,8 @@ public:
     Decimal percent(Decimal part, Decimal whole) { return ratio(part, 100, whole, unroundedPlaces); }
 
     [[nodiscard]] bool overflowed() const { return overflowed_; }
+    /// The first field read that holds no number.
+    [[nodiscard]] const std::optional<Error>& damage() const { return damage_; }
 
 private:
     Decimal ratio(Decimal numerator, std::int64_t factor, Decimal denominator, int places)
@@ -244,6 +261,7 @@ private:
     }
 
     bool overflowed_ = false;
+    std::optional<Error> damage_;
 };
 
 /// The dose figures of one organisation, or the region's total.
@@ -362,13 +380,13 @@ DoseFigures organisationFigures(const FigureSources& sources, const QString& yea
                 figures.doses[category] = exact.sum(figures.doses[category], dose);
             }
             Decimal& tableDose = measuredKind ? figures.measuredTableDose : figures.calculatedTableDose;
-            tableDose = sources.doses.table().number(*record, sources.mainTableDoseField);
+            tableDose = exact.read(sources.doses.table(), *record, sources.mainTableDoseField);
         }
     }
     if (const auto record = sources.radionuclides.find({year, code})) {
         const dbf::Table& table = sources.radionuclides.table();
-        figures.procedures[radionuclideCategory] = table.number(*record, sources.radionuclideExaminationsField);
-        figures.doses[radionuclideCategory] = table.number(*record, sources.radionuclideDoseField);
+        figures.procedures[radionuclideCategory] = exact.read(table, *record, sources.radionuclideExaminationsField);
+        figures.doses[radionuclideCategory] = exact.read(table, *record, sources.radionuclideDoseField);
         figures.radionuclideTableDose = figures.doses[radionuclideCategory];
     }
 
@@ -549,6 +567,9 @@ Result<> fillDoseFigures(dbf::Database& bank, const QString& year, const QString
     organisations.reserve(codes.size());
     for (const QString& code : codes) {
         organisations.push_back(organisationFigures(*sources, year, code, exact));
+        if (exact.damage()) {
+            return tl::unexpected(*exact.damage());
+        }
         progress(static_cast<int>(organisations.size()));
     }
     const DoseFigures total = regionTotal(organisations, exact);

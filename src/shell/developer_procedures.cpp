@@ -1,5 +1,6 @@
 #include "shell/developer_procedures.h"
 
+#include "data/bank_numbers.h"
 #include "data/layouts.h"
 #include "platform/dbf/append_records.h"
 #include "platform/dbf/database.h"
@@ -356,7 +357,11 @@ Result<QStringList> wrk_2(ProcedureFolders& folders)
             continue;
         }
         for (int k = 0; k < 2; ++k) {
-            const auto sum = sums[k].plus((*counts)->number(record, (*fields)[std::size_t(k) + 1]));
+            const Result<Decimal> count = data::bankNumber(**counts, record, (*fields)[std::size_t(k) + 1]);
+            if (!count) {
+                return failure(count);
+            }
+            const auto sum = sums[k].plus(*count);
             if (!sum) {
                 return fail(u"Сумма по таблице %1 слишком велика."_s.arg(nativePath((*counts)->path())));
             }

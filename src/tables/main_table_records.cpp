@@ -1,5 +1,6 @@
 #include "tables/main_table_records.h"
 
+#include "data/bank_numbers.h"
 #include "platform/dbf/database.h"
 #include "tables/derive.h"
 #include "tables/owner_records.h"
@@ -87,8 +88,12 @@ Result<> forEachCell(dbf::Database& bank, const FormOwner& owner, const CellSet&
 /// Reads the set's cells of `record` into `table`.
 Result<> readCells(dbf::Database& bank, const FormOwner& owner, const CellSet& cells, dbf::Rec record, MainTable& table)
 {
-    return forEachCell(bank, owner, cells, [&](const dbf::Table& stored, int row, int column, int field) {
-        (table.*cells.setValue)(row, column, stored.number(record, field));
+    return forEachCell(bank, owner, cells, [&](const dbf::Table& stored, int row, int column, int field) -> Result<> {
+        const Result<Decimal> value = data::bankNumber(stored, record, field);
+        if (!value) {
+            return failure(value);
+        }
+        (table.*cells.setValue)(row, column, *value);
         return ok();
     });
 }
@@ -99,7 +104,8 @@ Result<> writeCells(
 {
     return forEachCell(bank, owner, cells, [&](dbf::Table& stored, int row, int column, int field) {
         const Decimal value = (table.*cells.value)(row, column);
-        return stored.number(record, field) == value ? ok() : stored.setNumber(record, field, value);
+        const Result<Decimal> held = stored.checkedNumber(record, field);
+        return held && *held == value ? ok() : stored.setNumber(record, field, value);
     });
 }
 

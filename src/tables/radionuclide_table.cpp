@@ -1,5 +1,6 @@
 #include "tables/radionuclide_table.h"
 
+#include "data/bank_numbers.h"
 #include "platform/dbf/database.h"
 #include "shell/service_tables.h"
 #include "tables/exact_figures.h"
@@ -138,13 +139,17 @@ Result<OpenCells> openCells(dbf::Database& bank, const FormOwner& owner)
     return OpenCells {*open, std::move(*fields)};
 }
 
-RadionuclideTable readRecord(const dbf::Table& table, dbf::Rec record, const std::vector<int>& fields)
+Result<RadionuclideTable> readRecord(const dbf::Table& table, dbf::Rec record, const std::vector<int>& fields)
 {
     RadionuclideTable cells;
     auto field = fields.begin();
     for (int row = 1; row <= radionuclideTotalRow; ++row) {
         for (int column = firstRadionuclideColumn; column <= lastRadionuclideColumn; ++column) {
-            cells.setCell(row, column, table.number(record, *field++));
+            const Result<Decimal> value = data::bankNumber(table, record, *field++);
+            if (!value) {
+                return failure(value);
+            }
+            cells.setCell(row, column, *value);
         }
     }
     return cells;
@@ -157,7 +162,8 @@ Result<> writeRecord(dbf::Table& table, dbf::Rec record, const std::vector<int>&
         for (int column = firstRadionuclideColumn; column <= lastRadionuclideColumn; ++column) {
             const int at = *field++;
             // A value already stored keeps its bytes.
-            if (table.number(record, at) == cells.cell(row, column)) {
+            if (const Result<Decimal> held = table.checkedNumber(record, at);
+                held && *held == cells.cell(row, column)) {
                 continue;
             }
             if (auto set = table.setNumber(record, at, cells.cell(row, column)); !set) {
@@ -178,7 +184,11 @@ Result<RadionuclideTable> changeStored(
         return failure(open);
     }
     const auto& [at, fields] = *open;
-    RadionuclideTable cells = readRecord(*at.table, at.record, fields);
+    Result<RadionuclideTable> stored = readRecord(*at.table, at.record, fields);
+    if (!stored) {
+        return failure(stored);
+    }
+    RadionuclideTable& cells = *stored;
     if (auto changed = change(cells); !changed) {
         return failure(changed);
     }
@@ -259,7 +269,11 @@ Result<TypicalDoses> loadTypicalDoses(dbf::Database& bank)
             if (!field) {
                 return failure(field);
             }
-            typical.setDose(row, kind, table.number(*record, *field));
+            const Result<Decimal> dose = data::bankNumber(table, *record, *field);
+            if (!dose) {
+                return failure(dose);
+            }
+            typical.setDose(row, kind, *dose);
         }
     }
     return typical;
@@ -349,7 +363,11 @@ Result<std::optional<RadionuclideTable>> loadRadionuclideTable(dbf::Database& ba
     if (!fields) {
         return failure(fields);
     }
-    return std::optional<RadionuclideTable>(readRecord(*found->table, *found->record, *fields));
+    Result<RadionuclideTable> cells = readRecord(*found->table, *found->record, *fields);
+    if (!cells) {
+        return failure(cells);
+    }
+    return std::optional<RadionuclideTable>(std::move(*cells));
 }
 
 Result<> putRadionuclideTable(dbf::Database& bank, const FormOwner& owner, const RadionuclideTable& table)
@@ -443,7 +461,11 @@ Result<std::optional<QStringList>> deleteEmptyRadionuclideRecord(dbf::Database& 
     if (!allExaminations) {
         return failure(allExaminations);
     }
-    if (table.number(record, *allExaminations).isPositive()) {
+    const Result<Decimal> examinations = data::bankNumber(table, record, *allExaminations);
+    if (!examinations) {
+        return failure(examinations);
+    }
+    if (examinations->isPositive()) {
         return Lines();
     }
     dbf::Transaction change(bank);

@@ -1,5 +1,6 @@
 #include "tables/reference_doses.h"
 
+#include "data/bank_numbers.h"
 #include "platform/dbf/database.h"
 #include "shell/service_tables.h"
 
@@ -30,15 +31,23 @@ Result<ReferenceDoses> loadReferenceDoses(dbf::Database& bank, FormLayout layout
             if (!field) {
                 return failure(field);
             }
-            reference.setDose(row, column, table.number(*record, *field));
+            const Result<Decimal> dose = data::bankNumber(table, *record, *field);
+            if (!dose) {
+                return failure(dose);
+            }
+            reference.setDose(row, column, *dose);
         }
     }
     // S_Dosn need not carry the doses of the special examinations.
-    if (const auto field = table.fieldIndex("sd_1751")) {
-        reference.angiographicExamination = table.number(*record, *field);
-    }
-    if (const auto field = table.fieldIndex("sd_1752")) {
-        reference.interventionalExamination = table.number(*record, *field);
+    for (const auto& [name, dose] : {std::pair {"sd_1751", &reference.angiographicExamination},
+             std::pair {"sd_1752", &reference.interventionalExamination}}) {
+        if (const auto field = table.fieldIndex(name)) {
+            const Result<Decimal> stored = data::bankNumber(table, *record, *field);
+            if (!stored) {
+                return failure(stored);
+            }
+            *dose = *stored;
+        }
     }
     return reference;
 }

@@ -1,5 +1,6 @@
 #include "workbench/patients_table.h"
 
+#include "data/bank_numbers.h"
 #include "platform/dbf/database.h"
 #include "platform/program_folder.h"
 #include "tables/derive.h"
@@ -77,7 +78,11 @@ Result<PatientCounts> readCounts(const dbf::Table& table, std::optional<dbf::Rec
         if (!field) {
             return failure(field);
         }
-        counts.setCount(name, table.number(*record, *field));
+        const Result<Decimal> count = data::bankNumber(table, *record, *field);
+        if (!count) {
+            return failure(count);
+        }
+        counts.setCount(name, *count);
     }
     return counts;
 }

@@ -1,5 +1,6 @@
 #include "workbench/stored_totals.h"
 
+#include "data/bank_numbers.h"
 #include "platform/dbf/database.h"
 #include "tables/main_table_records.h"
 #include "tables/radionuclide_table.h"
@@ -26,7 +27,11 @@ Result<> readTotalRow(dbf::Database& bank, const QString& tableName, std::option
         if (!field) {
             return failure(field);
         }
-        row[column] = (*table)->number(*record, *field);
+        const Result<Decimal> value = data::bankNumber(**table, *record, *field);
+        if (!value) {
+            return failure(value);
+        }
+        row[column] = *value;
     }
     return ok();
 }

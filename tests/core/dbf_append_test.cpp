@@ -74,6 +74,34 @@ TEST(DbfAppend, ValueThatDoesNotFitAppendsNothing)
     EXPECT_EQ(logical->recordCount(), 0u);
 }
 
+TEST(DbfAppend, ANumberFieldThatHoldsNoNumberAppendsNothingWhetherCopiedConvertedOrWrittenAsText)
+{
+    voskel::test::TempFolder folder;
+    auto database = take(Database::open(folder.path()));
+    Transaction change(*database);
+    Table* source = take(database->create(u"old"_s, oldLayout));
+    appendOld(*source, u"77m001p00001"_s, 1, u"1"_s);
+    appendOld(*source, u"77m002p00001"_s, 2, u"2"_s);
+    take(source->setRaw(1, 2, "  12ab "));
+    const std::pair<QString, Layout> targets[] = {
+        {u"same"_s, {{"PP", FieldType::Numeric, 7, 0}}},  // copied as stored
+        {u"wider"_s, {{"PP", FieldType::Numeric, 10, 2}}},
+        {u"text"_s, {{"PP", FieldType::Character, 10, 0}}},
+    };
+    for (const auto& [name, layout] : targets) {
+        SCOPED_TRACE(name.toStdString());
+        Table* target = take(database->create(name, layout));
+        const auto appended = appendRecords(*target, *source);
+        if (appended) {
+            ADD_FAILURE() << "the damaged field was carried as «" << target->raw(1, 0).toStdString() << "»";
+            continue;
+        }
+        EXPECT_TRUE(appended.error().message.contains(u"поле PP записи 2 хранит «12ab», а не число"_s))
+            << appended.error().message.toStdString();
+        EXPECT_EQ(target->recordCount(), 0u);
+    }
+}
+
 /// A data folder with a table and its upgrade file, as an update ships it.
 std::unique_ptr<Database> folderWithUpgrade(const QString& folder, const Layout& upgradeLayout)
 {

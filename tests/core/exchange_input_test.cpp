@@ -541,6 +541,56 @@ TEST(TransferInput, SeveralOrganisationsOfSeveralYearsNameEachYear)
     }
 }
 
+/// A sender's member whose number field holds no number refuses the input
+/// whole, naming the member, the organisation's code and year and the field.
+TEST(TransferInput, AFigureTheFileHoldsNoNumberForRefusesTheInputAndEntersNothing)
+{
+    struct Case
+    {
+        const char* member;
+        const char* fields;
+        const char* value;
+        const char* written;  ///< the value as python-dbf stores it
+        QByteArray damaged;  ///< what takes its place in the file
+    };
+    const Case cases[] = {
+        {"Dos3_1.dbf", "pp1811 N(12,0)", "424242", "      424242", "************"},
+        {"Dos3_1.dbf", "pp1811 N(12,0)", "424242", "      424242", "12ab"},
+        {"Dos3_1.dbf", "pp1811 N(12,0)", "424242", "      424242", "- 5"},
+        {"Dos3_1.dbf", "pp1811 N(12,0)", "424242", "      424242", "1E+5"},
+        {"Dos3_2.dbf", "dd1811 N(15,7)", "42.4242", "     42.4242000", "1.2.3"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.damaged.toStdString());
+        Installation installation;
+        test::TempFolder outside;
+        const QString path = makeFile(outside,
+            u"member('serv.dbf', 'prg_n C(6); ver C(4)', [('NUVEL', '2.1')])\n"
+            u"member('common.dbf', 'year C(4); cod C(12); s_name C(60); name C(100)',"
+            u" [('2021', '05abcmp00009', 'Своя', 'Полное')])\n"
+            u"member('%1', 'year C(4); cod C(12); typ C(1); %2', [('2021', '05abcmp00009', '1', %3)])\n"
+            u"path = os.path.join(work, 'tmp', '%1')\n"
+            u"data = open(path, 'rb').read()\n"
+            u"assert data.count(b'%4') == 1\n"
+            u"open(path, 'wb').write(data.replace(b'%4', b'%5'.rjust(len(b'%4'))))\n"_s.arg(
+                QString::fromLatin1(each.member), QString::fromLatin1(each.fields), QString::fromLatin1(each.value),
+                QString::fromLatin1(each.written), QString::fromLatin1(each.damaged)));
+        TransferFile file = take(openTransferFile(installation.workspace, path));
+        const auto before = installation.tables();
+
+        const auto refused = enterOneOrganisation(
+            *installation.bank, file, {u"77004mp00003"_s, u"Своя"_s, u"Полное"_s, QDate(2022, 3, 14)});
+        ASSERT_FALSE(refused.has_value()) << "a figure was entered from the damaged field";
+        const QString field = QString::fromLatin1(each.fields).section(u' ', 0, 0);
+        EXPECT_TRUE(refused.error().message.contains(
+            u"%1 повреждена: поле %2 записи 1 (организация 05abcmp00009, 2021 год) хранит «%3», а не число."_s.arg(
+                QString::fromLatin1(each.member), field, QString::fromLatin1(each.damaged)),
+            Qt::CaseInsensitive))
+            << refused.error().message.toStdString();
+        EXPECT_EQ(installation.tables(), before);
+    }
+}
+
 TEST(TransferInput, YearListGainsTheFileYearOnce)
 {
     Installation installation;

@@ -70,5 +70,49 @@ TEST(ReportDbfTables, RunrPrintsTheDataFoldersTables)
     EXPECT_FALSE(content.contains("9,000"));
 }
 
+TEST(ReportDbfTables, ALiveRecordsNumberThatHoldsNoNumberRefusesTheReportBeforeItIsWritten)
+{
+    struct Case
+    {
+        const char* stored;  ///< the sum_dos that python-dbf wrote
+        bool refused;
+    };
+    const Case cases[] = {
+        {"    9.000000", false},  // the deleted record's
+        {"    0.000000", true},  // the third record's
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.stored);
+        const test::TempFolder folder;
+        const QString path = folder.file(u"dbf/met_repw.dbf"_s);
+        ASSERT_EQ(test::runPython(WriteTable, {path}).exitCode, 0);
+        QFile table(path);
+        ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+        QByteArray bytes = table.readAll();
+        ASSERT_EQ(bytes.count(each.stored), 1);
+        bytes.replace(each.stored, "       1.2.3");
+        table.seek(0);
+        table.write(bytes);
+        table.close();
+        QFile templateFile(folder.file(u"dbf/Rep3_02.sab"_s));
+        ASSERT_TRUE(templateFile.open(QIODevice::WriteOnly));
+        templateFile.write("<report><table><columns><column width=\"30\" decimals=\"3\"/></columns>"
+                           "<body><band table=\"met_repw\"><cell field=\"sum_dos\"/></band></body></table></report>");
+        templateFile.close();
+
+        const Result<QString> report = Runr(folder.file(u"dbf/Rep3_02.sab"_s), WriteReport);
+        EXPECT_EQ(QDir(folder.file(u"dbf"_s)).entryList({u"*.rtf"_s}).isEmpty(), each.refused);
+        if (!each.refused) {
+            EXPECT_TRUE(report) << report.error().message.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(report);
+        EXPECT_TRUE(report.error().message.contains(
+            u"Таблица %1 повреждена: поле SUM_DOS записи 3 хранит «1.2.3», а не число."_s.arg(
+                QDir::toNativeSeparators(path))))
+            << report.error().message.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace voskel::report

@@ -222,6 +222,35 @@ TEST(BankCheckWindow, ChecksTheOrganisationsShownAndPrintsOnRequest)
     exchange::checkOrganisations(bank.workspace, {codes[0], codes[1], codes[2]});
 }
 
+TEST(BankCheckWindow, ACountThatHoldsNoNumberIsNotCheckedAndTheMessageSaysWhere)
+{
+    Installation bank;
+    const QString code = u"7701Amp00001"_s;
+    bank.appendRecord(u"All_Org2"_s, {{"year", u"2012"_s}, {"cod", code}, {"s_name", u"Амбулатория"_s}});
+    bank.appendRecord(u"Comm_Q7"_s, {{"year", u"2012"_s}, {"cod", code}, {"okpo", u"01234562"_s}});
+    bank.appendRecord(u"Dos3_1"_s, {{"year", u"2012"_s}, {"cod", code}, {"typ", u"1"_s}});
+    bank.appendRecord(u"Dos3_2"_s, {{"year", u"2012"_s}, {"cod", code}, {"typ", u"1"_s}});
+    dbf::Table& counts = *take(bank.bank->table(u"Dos3_1"_s));
+    {
+        dbf::Transaction change(*bank.bank);
+        take(counts.setRaw(0, take(counts.requireField("pp0111")), "************"));
+        take(change.commit());
+    }
+    const QString damage = u"Таблица %1 повреждена: поле pp0111 записи 1 (организация 7701Amp00001, 2012 год) "
+                           u"хранит «************», а не число."_s.arg(QDir::toNativeSeparators(counts.path()));
+
+    test::Dialogue dialogue({
+        ui::expectWindow([&bank](QDialog& window) {
+            click(window, CalculatedDoses);
+            EXPECT_FALSE(isRed(counter(window, CalculatedDoses)));
+            EXPECT_TRUE(bank.reports.names().isEmpty()) << "no findings printed";
+            QTest::mouseClick(test::button(window, test::workbenchExit), Qt::LeftButton);
+        }),
+        ui::expectNotice({u"Проверка НЕ проведена!"_s, Blank, damage}),
+    });
+    exchange::checkOrganisations(bank.workspace, {code});
+}
+
 TEST(BankCheckWindow, AnsweringNoKeepsTheFindingsAndPrintsNothingAndTheRedStays)
 {
     Installation bank;

@@ -242,6 +242,26 @@ TEST(MainTableEditor, ReadOnlyYearShowsWhatIsStoredAndLeavesTheFilesAsTheyWere)
     EXPECT_EQ(dbf::test::snapshot(bank.folder.dataFolder()), before);
 }
 
+TEST(MainTableEditor, ADoseThatHoldsNoNumberKeepsTheEditorClosedAndTheMessageSaysWhere)
+{
+    Installation bank;
+    const QString year = u"2012"_s;
+    bank.putPair(year, tables::DoseKind::Calculated, {{"pp0111", Decimal::whole(10)}, {"dd0111", Decimal(25, 2)}});
+    dbf::Table& doses = *take(bank.bank->table(u"Dos3_2"_s));
+    {
+        dbf::Transaction change(*bank.bank);
+        take(doses.setRaw(0, take(doses.requireField("dd0111")), QByteArray("1.2.3").rightJustified(15)));
+        take(change.commit());
+    }
+    const auto before = dbf::test::snapshot(bank.folder.dataFolder());
+    test::Dialogue dialogue({ui::expectNotice({u"Таблица процедур и доз не прочитана."_s,
+        u"Таблица %1 повреждена: поле dd0111 записи 1 (организация 77001m000003, 2012 год) хранит «1.2.3», а не "
+        u"число."_s.arg(QDir::toNativeSeparators(doses.path()))})});
+    bank.open(year, tables::DoseKind::Calculated, true);
+    bank.bank->closeAll();
+    EXPECT_EQ(dbf::test::snapshot(bank.folder.dataFolder()), before);
+}
+
 TEST(MainTableEditor, WrongRowsAreRedAndWarnedOfAtOpeningAndOnLeavingTheCounts)
 {
     Installation bank;

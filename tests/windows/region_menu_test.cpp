@@ -252,6 +252,37 @@ TEST(RegionMenu, AConsolidationThatFailsIsToldAndNoHubFollows)
     EXPECT_FALSE(take(region::hasGeneralisedForm(*bank.bank, tables::FormOwner::region(u"2015"_s, u"77005"_s))));
 }
 
+TEST(RegionMenu, AConsolidationOverAFigureThatHoldsNoNumberIsToldAndNoHubFollows)
+{
+    RegionBank bank;
+    bank.context.LcorInf = true;
+    for (const QString& code : {u"77001m000001"_s, u"77002m000001"_s}) {
+        take(tables::createMissingPair(
+            *bank.bank, tables::FormOwner::organisation(u"2015"_s, code), tables::DoseKind::Calculated));
+        take(tables::storeCount(*bank.bank, tables::FormOwner::organisation(u"2015"_s, code),
+            tables::DoseKind::Calculated, 1, tables::fluorographyFilm, Decimal::whole(7)));
+    }
+    dbf::Table& counts = *take(bank.bank->table(u"Dos3_1"_s));
+    {
+        dbf::Transaction change(*bank.bank);
+        take(counts.setRaw(1, take(counts.requireField("pp0111")), "        1E+5"));
+        take(change.commit());
+    }
+    int hubsOpened = 0;
+    region::RegionActions actions;
+    actions.openHub = [&hubsOpened](Workspace&) { ++hubsOpened; };
+    test::Dialogue dialogue({
+        onMenu([](QDialog& menu) { press(menu, hubCaption); }),
+        ui::expectQuestion({u"Провести перерасчет данных за 2015 год?"_s}, true),
+        ui::expectNotice({u"Перерасчет данных за 2015 год НЕ проведен!"_s, u" "_s,
+            u"Таблица %1 повреждена: поле pp0111 записи 2 (организация 77002m000001, 2015 год) хранит «1E+5», "
+            u"а не число."_s.arg(QDir::toNativeSeparators(counts.path()))}),
+    });
+    region::showRegionMenu(bank.workspace, actions);
+    EXPECT_EQ(hubsOpened, 0);
+    EXPECT_FALSE(take(region::hasGeneralisedForm(*bank.bank, tables::FormOwner::region(u"2015"_s, u"77005"_s))));
+}
+
 TEST(RegionMenu, ShowsTheWholeNameOfARegionAsLongAsItsField)
 {
     RegionBank bank;

@@ -83,12 +83,17 @@ Result<std::vector<Carried>> carriedFields(const Table& target, const Table& sou
 }
 
 /// A value as text, for a text field of the target.
-QString asText(const Table& source, Rec record, const Carried& pair)
+Result<QString> asText(const Table& source, Rec record, const Carried& pair)
 {
     const Field& field = source.layout()[pair.from];
     switch (pair.fromKind) {
-    case Kind::Number:
-        return source.number(record, pair.from).toQString(field.decimals);
+    case Kind::Number: {
+        const Result<Decimal> number = source.checkedNumber(record, pair.from);
+        if (!number) {
+            return failure(number);
+        }
+        return number->toQString(field.decimals);
+    }
     case Kind::Logical:
         return source.logical(record, pair.from) ? u"T"_s : u"F"_s;
     case Kind::Date: {
@@ -104,12 +109,15 @@ QString asText(const Table& source, Rec record, const Carried& pair)
 Result<> carry(Table& target, Rec into, const Table& source, Rec record, const Carried& pair)
 {
     if (pair.toKind == Kind::Text) {
-        return target.setText(into, pair.to, asText(source, record, pair));
+        const Result<QString> text = asText(source, record, pair);
+        return text ? target.setText(into, pair.to, *text) : failure(text);
     }
     if (pair.fromKind == pair.toKind) {
         switch (pair.toKind) {
-        case Kind::Number:
-            return target.setNumber(into, pair.to, source.number(record, pair.from));
+        case Kind::Number: {
+            const Result<Decimal> number = source.checkedNumber(record, pair.from);
+            return number ? target.setNumber(into, pair.to, *number) : failure(number);
+        }
         case Kind::Logical:
             return target.setLogical(into, pair.to, source.logical(record, pair.from));
         case Kind::Date:
@@ -198,6 +206,29 @@ void copyRaw(Table& target, Rec into, const Table& source, Rec record, const std
     to.tellChanged(into);
 }
 
+/// The number fields copied as stored bytes, which must hold numbers too.
+std::vector<int> rawNumbers(const std::vector<Carried>& carried)
+{
+    std::vector<int> fields;
+    for (const Carried& pair : carried) {
+        if (pair.raw && pair.fromKind == Kind::Number) {
+            fields.push_back(pair.from);
+        }
+    }
+    return fields;
+}
+
+/// The first of `fields` of the source's record that holds no number.
+Result<> readable(const Table& source, Rec record, const std::vector<int>& fields)
+{
+    for (const int field : fields) {
+        if (const Result<Decimal> number = source.checkedNumber(record, field); !number) {
+            return failure(number);
+        }
+    }
+    return ok();
+}
+
 /// Takes back the records appended from `first` on, and their memo texts.
 void dropAppended(Table& target, Rec first, qsizetype memoSize)
 {
@@ -218,12 +249,19 @@ Result<> appendRecords(Table& target, const Table& source)
         return tl::unexpected(carried.error());
     }
     const std::vector<RawRun> runs = rawRuns(target, source, *carried);
+    const std::vector<int> numbers = rawNumbers(*carried);
     const Rec first = target.recordCount();
     const Table::State& state = TableAccess::of(target);
     const qsizetype memoSize = state.memo ? state.memo->appended.size() : 0;
     for (Rec record = 0; record < source.recordCount(); ++record) {
         if (source.isDeleted(record)) {
             continue;
+        }
+        // A field that holds no number is damage of the source, which names
+        // its record itself: nothing is carried from it, not even its bytes.
+        if (auto damage = readable(source, record, numbers); !damage) {
+            dropAppended(target, first, memoSize);
+            return damage;
         }
         auto into = target.append();
         Result<> carriedRecord = into ? ok() : Result<>(tl::unexpected(into.error()));

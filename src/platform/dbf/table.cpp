@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -309,17 +310,83 @@ QByteArrayView withoutTrailingBlanks(QByteArrayView bytes)
     return bytes.first(end);
 }
 
-Decimal decimalOfDouble(double value, int decimals)
+/// A double as an exact decimal; nothing for an infinity, a NaN or a value
+/// beyond the range of exact numbers.
+std::optional<Decimal> decimalOfDouble(double value, int decimals)
 {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
     char text[400];
     const auto written = decimals > 0
         ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, std::min(decimals, 18))
         : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     if (written.ec != std::errc()) {
-        return {};
+        return std::nullopt;
     }
     const std::string_view digits(text, static_cast<std::size_t>(written.ptr - text));
-    return Decimal::parse(digits).value_or(Decimal());
+    return Decimal::parse(digits);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\0';
+}
+
+/// The value of an N or F field as dBASE writers lay it out: blanks before
+/// (and after, from writers that align to the left), a minus right before the
+/// digits, digits, and one point with at most the field's decimals after it;
+/// ".5" and "-.5" are values below 1 as writers of narrow fields leave them.
+/// A blank field is 0. Anything else is nothing: the stars of a value that
+/// did not fit, letters, an exponent, a plus, a comma, a blank between the
+/// digits, and a number beyond the range of exact numbers.
+std::optional<Decimal> storedDecimal(const char* stored, int length, int decimals)
+{
+    int at = 0;
+    int end = length;
+    while (at < end && isBlank(stored[at])) {
+        ++at;
+    }
+    while (end > at && isBlank(stored[end - 1])) {
+        --end;
+    }
+    if (at == end) {
+        return Decimal();
+    }
+    const bool negative = stored[at] == '-';
+    if (negative) {
+        ++at;
+    }
+    constexpr std::uint64_t greatest = std::numeric_limits<std::int64_t>::max();
+    // The magnitude of the least int64 is one more than that of the greatest.
+    const std::uint64_t largest = greatest + (negative ? 1 : 0);
+    std::uint64_t units = 0;
+    int places = -1;  // digits after the point; -1 before one
+    bool digits = false;
+    for (; at < end; ++at) {
+        const char c = stored[at];
+        if (c == '.' && places < 0 && decimals > 0) {
+            places = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || places == decimals) {
+            return std::nullopt;
+        }
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        // The first test is of a constant and settles nearly every digit.
+        if (units > (greatest - 9) / 10 && units > (largest - digit) / 10) {
+            return std::nullopt;
+        }
+        units = units * 10 + digit;
+        digits = true;
+        if (places >= 0) {
+            ++places;
+        }
+    }
+    if (!digits) {
+        return std::nullopt;
+    }
+    return Decimal(static_cast<std::int64_t>(negative ? 0 - units : units), std::max(places, 0));
 }
 
 }  // namespace
@@ -1032,6 +1099,37 @@ bool Table::isDeleted(Rec record) const
     return state_->record(record)[0] == '*';
 }
 
+namespace {
+
+/// A number field as stored; nothing where it holds no number of its shape.
+std::optional<Decimal> readNumber(const Table::State& state, Rec record, int field)
+{
+    Q_ASSERT(record < state.count);
+    const Field& layout = state.layout[field];
+    const char* stored = state.record(record) + state.offsets[field];
+    switch (layout.type) {
+    case FieldType::Numeric:
+    case FieldType::Float:
+        return storedDecimal(stored, layout.length, layout.decimals);
+    case FieldType::Integer:
+        return Decimal::whole(static_cast<std::int32_t>(littleEndian(stored, 4)));
+    case FieldType::Currency: {
+        std::int64_t units = 0;
+        std::memcpy(&units, stored, 8);
+        return Decimal(qFromLittleEndian(units), 4);
+    }
+    case FieldType::Double: {
+        double value = 0;
+        std::memcpy(&value, stored, 8);
+        return decimalOfDouble(qFromLittleEndian(value), layout.decimals);
+    }
+    default:
+        return Decimal();
+    }
+}
+
+}  // namespace
+
 QByteArray Table::raw(Rec record, int field) const
 {
     Q_ASSERT(record < state_->count);
@@ -1054,28 +1152,34 @@ QString Table::text(Rec record, int field) const
 
 Decimal Table::number(Rec record, int field) const
 {
-    Q_ASSERT(record < state_->count);
-    const Field& layout = state_->layout[field];
-    const char* stored = state_->record(record) + state_->offsets[field];
-    switch (layout.type) {
-    case FieldType::Numeric:
-    case FieldType::Float:
-        return Decimal::parse(std::string_view(stored, static_cast<std::size_t>(layout.length))).value_or(Decimal());
-    case FieldType::Integer:
-        return Decimal::whole(static_cast<std::int32_t>(littleEndian(stored, 4)));
-    case FieldType::Currency: {
-        std::int64_t units = 0;
-        std::memcpy(&units, stored, 8);
-        return Decimal(qFromLittleEndian(units), 4);
+    return readNumber(*state_, record, field).value_or(Decimal());
+}
+
+std::optional<Decimal> Table::storedNumber(Rec record, int field) const
+{
+    return readNumber(*state_, record, field);
+}
+
+Result<Decimal> Table::checkedNumber(Rec record, int field) const
+{
+    if (const std::optional<Decimal> value = readNumber(*state_, record, field)) {
+        return *value;
     }
-    case FieldType::Double: {
-        double value = 0;
-        std::memcpy(&value, stored, 8);
-        return decimalOfDouble(qFromLittleEndian(value), layout.decimals);
+    return fail(damagedNumberMessage(*this, record, field));
+}
+
+QString damagedNumberMessage(const Table& table, Rec record, int field, const QString& owner)
+{
+    const QString where = owner.isEmpty() ? QString() : u" (%1)"_s.arg(owner);
+    // The stored text as it stands; a byte that is no letter is shown by its code.
+    QString stored;
+    for (const QChar c : decode(withoutTrailingBlanks(table.raw(record, field)), table.codePage()).trimmed()) {
+        stored += c.isPrint() ? QString(c) : u"\\x%1"_s.arg(c.unicode(), 2, 16, QChar(u'0'));
     }
-    default:
-        return {};
-    }
+    return damaged(table.path(),
+        u"поле %1 записи %2%3 хранит «%4», а не число"_s.arg(fieldName(table.layout()[field]))
+            .arg(record + 1)
+            .arg(where, stored));
 }
 
 bool Table::logical(Rec record, int field) const

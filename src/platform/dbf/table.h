@@ -72,8 +72,18 @@ public:
     [[nodiscard]] QString text(Rec record, int field) const;
     /// The stored bytes of a field, untouched (keys compare by these).
     [[nodiscard]] QByteArray raw(Rec record, int field) const;
-    /// N, F, I, Y and B fields; a value that cannot be read is 0.
+    /// N, F, I, Y and B fields; a value that cannot be read is 0. For a look at
+    /// what a table holds; a step that makes figures reads by checkedNumber
+    /// or storedNumber.
     [[nodiscard]] Decimal number(Rec record, int field) const;
+    /// N, F, I, Y and B fields; a blank N or F field is 0. A field that holds
+    /// no number of its field's shape (blanks before, a minus before the
+    /// digits, at most the field's decimals after one point) is damage: the
+    /// failure names the table, the record's number and the field.
+    [[nodiscard]] Result<Decimal> checkedNumber(Rec record, int field) const;
+    /// checkedNumber without the message, for loops over many cells: nothing
+    /// where the field is damaged, and damagedNumberMessage says why.
+    [[nodiscard]] std::optional<Decimal> storedNumber(Rec record, int field) const;
     [[nodiscard]] bool logical(Rec record, int field) const;
     /// A blank date is a null QDate.
     [[nodiscard]] QDate date(Rec record, int field) const;
@@ -114,5 +124,9 @@ private:
     explicit Table(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };
+
+/// Why `field` of `record` cannot be read as a number, for the user; `owner`,
+/// when given, says whose record it is ("организация 21001, 2024 год").
+[[nodiscard]] QString damagedNumberMessage(const Table& table, Rec record, int field, const QString& owner = {});
 
 }  // namespace voskel::dbf

@@ -23,6 +23,30 @@ Value valueOf(const dbf::Table& table, dbf::Rec record, int field)
     return table.text(record, field);
 }
 
+bool isNumber(dbf::FieldType type)
+{
+    return type == dbf::FieldType::Numeric || type == dbf::FieldType::Float || type == dbf::FieldType::Double;
+}
+
+/// The first of the live records' `fields` that holds no number, if any.
+Result<> numbersReadable(const dbf::Table& table, const std::vector<int>& fields)
+{
+    if (fields.empty()) {
+        return {};
+    }
+    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
+        if (table.isDeleted(record)) {
+            continue;
+        }
+        for (const int field : fields) {
+            if (const Result<Decimal> value = table.checkedNumber(record, field); !value) {
+                return tl::unexpected(value.error());
+            }
+        }
+    }
+    return {};
+}
+
 /// The live records of a table of the database, read through its mapping
 /// as they are asked for. The table stays open while the database lives.
 class TableRecords final : public RecordReader
@@ -68,11 +92,20 @@ Result<ReportTable> DbfTables::load(const QString& name, const QStringList& fiel
     const dbf::Table& table = **opened;
     ReportTable result;
     std::vector<int> columns;
+    std::vector<int> numbers;
     for (const QString& field : fields) {
         if (const auto column = table.fieldIndex(field.toLatin1())) {
             result.fields.append(field);
             columns.push_back(*column);
+            if (isNumber(table.layout()[static_cast<std::size_t>(*column)].type)) {
+                numbers.push_back(*column);
+            }
         }
+    }
+    // The records are read as the report is laid out, where a failure has no
+    // way out: a number field that holds no number refuses the report first.
+    if (auto readable = numbersReadable(table, numbers); !readable) {
+        return tl::unexpected(readable.error());
     }
     result.reader = std::make_shared<TableRecords>(table, std::move(columns));
     return result;
