@@ -150,10 +150,29 @@ Result<> keepModificationTime(const QFileInfo& source, const QString& target)
     return ok();
 }
 
+/// Why a step with the system failed, in words, from its error code.
+QString why(const std::error_code& error)
+{
+    return dbf::disk::whyNotChanged(error.default_error_condition().value());
+}
+
+/// Makes the folder `target`, never the folders above it.
+Result<> makeFolder(const QString& target)
+{
+    std::error_code error;
+    if (!std::filesystem::create_directory(QFileInfo(target).filesystemAbsoluteFilePath(), error) && !error) {
+        error = std::make_error_code(std::errc::file_exists);
+    }
+    if (error) {
+        return fail(u"Не удалось создать папку %1: %2"_s.arg(nativePath(target), why(error)));
+    }
+    return ok();
+}
+
 Result<> Carrier::copyFolder(const QFileInfo& source, const QString& target)
 {
-    if (!QDir().mkdir(target)) {
-        return fail(u"Не удалось создать папку %1"_s.arg(nativePath(target)));
+    if (auto made = makeFolder(target); !made) {
+        return made;
     }
     const QFileInfoList entries = QDir(source.filePath()).entryInfoList(userEntries);
     for (const QFileInfo& entry : entries) {
@@ -169,15 +188,17 @@ Result<> Carrier::copyFolder(const QFileInfo& source, const QString& target)
 
 Result<> Carrier::copyEntry(const QFileInfo& entry, const QString& target)
 {
-    const auto linkNotCopied
-        = [&] { return fail(u"Не удалось скопировать ссылку %1"_s.arg(nativePath(entry.filePath()))); };
+    const auto linkNotCopied = [&](const QString& reason) {
+        return fail(u"Не удалось скопировать ссылку %1: %2"_s.arg(nativePath(entry.filePath()), reason));
+    };
     if (entry.isSymbolicLink()) {
         std::error_code error;
         std::filesystem::copy_symlink(entry.filesystemFilePath(), QFileInfo(target).filesystemFilePath(), error);
-        return error ? linkNotCopied() : ok();
+        return error ? linkNotCopied(why(error)) : ok();
     }
     if (entry.isSymLink()) {  // a shortcut, where the system makes links so
-        return QFile::link(entry.symLinkTarget(), target) ? ok() : linkNotCopied();
+        QFile shortcut(entry.symLinkTarget());
+        return shortcut.link(target) ? ok() : linkNotCopied(shortcut.errorString());
     }
     if (entry.isDir()) {
         return copyFolder(entry, target);
@@ -186,8 +207,11 @@ Result<> Carrier::copyEntry(const QFileInfo& entry, const QString& target)
         leftBehind.append(nativePath(entry.filePath()));
         return ok();
     }
-    if (!QFile::copy(entry.filePath(), target)) {
-        return fail(u"Не удалось скопировать файл %1 в %2"_s.arg(nativePath(entry.filePath()), nativePath(target)));
+    std::error_code error;
+    std::filesystem::copy_file(entry.filesystemFilePath(), QFileInfo(target).filesystemAbsoluteFilePath(), error);
+    if (error) {
+        return fail(u"Не удалось скопировать файл %1 в %2: %3"_s.arg(
+            nativePath(entry.filePath()), nativePath(target), why(error)));
     }
     return keepModificationTime(entry, target);
 }
@@ -343,8 +367,8 @@ Result<QStringList> restoreBackup(const ProgramFolder& folder, const Archiver& a
         removeWorkFolder(leftover);
     }
     // Made only beside a folder that is there, never with the folders above it.
-    if (!QDir().mkdir(places.incoming)) {
-        return fail(u"Не удалось создать папку %1"_s.arg(nativePath(places.incoming)));
+    if (auto made = makeFolder(places.incoming); !made) {
+        return tl::unexpected(made.error());
     }
     const std::optional<FolderAttributes> attributes = attributesOf(places.data);
     if (attributes) {

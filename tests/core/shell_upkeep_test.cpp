@@ -10,6 +10,7 @@
 #include "shell/service_tables.h"
 #include "shell/table_upgrade.h"
 #include "shell/year_list.h"
+#include "support/faults.h"
 #include "support/installation.h"
 
 #include <QDir>
@@ -351,6 +352,30 @@ TEST(Backup, ARestoreThroughALinkReplacesTheFolderItNamesAndKeepsWhatTheFolderWa
     // Nothing made or left beside the bank, nor in the program folder.
     EXPECT_EQ(entriesOf(linked.disk.path()), QStringList {u"bank"_s});
     EXPECT_EQ(entriesOf(linked.root.path()), programFolderBefore);
+}
+
+/// A linked bank on a disk whose folder takes no new folder: the restore,
+/// which stages beside the bank, says why it cannot and leaves the bank.
+TEST(Backup, ARestoreThatCannotStageBesideTheBankSaysWhy)
+{
+    LinkedBank linked;
+    linked.layNew();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const Archiver archiver = take(Archiver::find(linked.folder.root()));
+    take(makeBackup(linked.folder, archiver));
+    linked.changeRegistration();
+    const auto before = filesUnder(linked.bank());
+    const test::ReadOnlyFolder readOnly(linked.disk.path());
+    if (readOnly.writable()) {
+        GTEST_SKIP() << "this process writes into a read-only folder and the file system has no immutable flag";
+    }
+
+    const auto refused = restoreBackup(linked.folder, archiver, findManualBackup(linked.folder));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message,
+        u"Не удалось создать папку %1: нет права изменить файл или папку"_s.arg(
+            nativePath(linked.bank() + u".restoring"_s)));
+    EXPECT_EQ(filesUnder(linked.bank()), before);
 }
 
 TEST(Backup, ARestoreThroughALinkKilledAnywhereIsWhollyUndoneOrFinishedByTheNextStart)

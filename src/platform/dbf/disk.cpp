@@ -94,8 +94,8 @@ QString whyNotWritten(const QFile& file, int systemError)
     }
 }
 
-/// Why a deletion, a rename or a change of rights failed, given the system's
-/// error code, in the words of whyNotWritten for the causes they share.
+}  // namespace
+
 QString whyNotChanged(int systemError)
 {
     switch (systemError) {
@@ -110,6 +110,7 @@ QString whyNotChanged(int systemError)
     case ENOENT:
         return u"файл не найден"_s;
     case EEXIST:
+        return u"на этом месте уже есть файл или папка"_s;
     case ENOTEMPTY:
         return u"на этом месте уже есть непустая папка"_s;
     case EXDEV:
@@ -124,8 +125,6 @@ QString whyNotChanged(int systemError)
         return u"ошибка системы %1"_s.arg(systemError);
     }
 }
-
-}  // namespace
 
 Result<> openForWriting(QFile& file, const QString& path)
 {

@@ -28,6 +28,10 @@ namespace voskel::dbf::disk {
 [[nodiscard]] Result<> setPermissions(const QString& path, QFile::Permissions rights);
 /// The bytes that may still be written on the disk that holds `folder`.
 [[nodiscard]] qint64 freeRoom(const QString& folder);
+/// Why a deletion, a rename, a copy or a change of rights failed, in words,
+/// given the system's error code: the words of a failed write for the causes
+/// they share.
+[[nodiscard]] QString whyNotChanged(int systemError);
 /// Makes the folder's list of files (made, removed) durable.
 [[nodiscard]] Result<> flushFolder(const QString& folder);
 /// Makes a file that another program or a copy wrote, and closed, durable.
