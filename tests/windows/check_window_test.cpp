@@ -110,7 +110,9 @@ TEST(BankCheckWindow, AnswersWhileACheckRunsButStartsNoOtherAndStaysOpen)
                 closedMidRun = !window.isVisible();
             });
             click(window, OkpoButton);
-            EXPECT_EQ(countedMidRun, u"1"_s) << "the window's events wait for the end of the check";
+            // The counter shows how far the check had come, painted at most every so often.
+            EXPECT_TRUE(QStringList({u"1"_s, u"2"_s, u"3"_s}).contains(countedMidRun))
+                << "the window's events wait for the end of the check";
             EXPECT_TRUE(enabledMidRun);
             EXPECT_FALSE(closedMidRun);
             EXPECT_EQ(counter(window, Presence)->text(), QString()) << "a second check started mid-run";
