@@ -255,6 +255,33 @@ TEST(PatientsWindow, ACountTooLongForItsBoxOrAPasteOfNoNumberIsRefusedInWordsInB
     }
 }
 
+TEST(PatientsWindow, EscDoesNotCloseThePageWarningWhoseExitButtonHasTheFocusInBothLayouts)
+{
+    for (const QString& year : {u"2012"_s, u"2015"_s}) {
+        // Row 01 of ФГ: 10 procedures without examinations.
+        test::Installation bank;
+        bank.choose(year, true).putPatients({{"pp0111", Decimal::whole(10)}});
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                test::waitActive(window);
+                test::pressAccessKey(window, u'р');
+                test::waitActive(window);
+                test::pressAccessKey(window, u'х');
+            }),
+            ui::expectWindow([](QDialog& warning) {
+                EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
+                test::waitActive(warning);
+                EXPECT_EQ(QApplication::focusWidget(), test::button(warning, test::workbenchExit));
+                QTest::keyClick(test::focused(warning), Qt::Key_Escape);
+                EXPECT_TRUE(warning.isVisible()) << "Esc does nothing";
+                EXPECT_TRUE(warning.close()) << "the close box closes it";
+            }),
+        });
+        open(bank);
+        EXPECT_EQ(dialogue.stepsLeft(), 0) << year.toStdString();
+    }
+}
+
 TEST(PatientsWindow, TheWarningOfAPageLeftStandsOverThatPage)
 {
     // Row 01 of ФГ: 10 procedures without examinations; then 3 on РГ, also without.
