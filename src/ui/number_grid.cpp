@@ -172,14 +172,17 @@ NumberCell::NumberCell(NumberGrid& grid, int row, int column)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAccessibleName(u"%1: строка %2, графа %3"_s.arg(
         grid.shape_.name, line.number.isEmpty() ? line.title : line.number, shape.number));
-    const int digits = std::min(shape.width, 10);
-    setMinimumWidth(fontMetrics().horizontalAdvance(u'0') * digits + 10);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (line.setApart) {
         QFont bold = font();
         bold.setBold(true);
         setFont(bold);
     }
+    // Wide enough for the widest figure of its field, every digit of it.
+    const int whole = shape.width - (shape.decimals > 0 ? shape.decimals + 1 : 0);
+    const QString widest
+        = QString(whole, u'0') + (shape.decimals > 0 ? u"."_s + QString(shape.decimals, u'0') : QString());
+    setMinimumWidth(ui::widthShowing(*this, widest));
     connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
     // A paste or a drop that makes no figure of the field is refused, telling why, as a
     // typed point in a count is; a key the cell drops is checked before it is typed. The

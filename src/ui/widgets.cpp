@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
@@ -222,6 +223,20 @@ QLineEdit* shownValue(const QString& value, const QString& accessibleName, QWidg
     box->setAccessibleName(accessibleName);
     box->setCursorPosition(0);
     return box;
+}
+
+int widthShowing(const QLineEdit& box, const QString& widest)
+{
+    // As the box lays out its text: the text margins, two pixels each side and the cursor,
+    // inside the frame the style draws round it.
+    const QMargins text = box.textMargins() + box.contentsMargins();
+    const int inner = box.fontMetrics().horizontalAdvance(widest) + text.left() + text.right() + 2 * 2 + 1;
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    return box.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, box.fontMetrics().height()), &box)
+        .width();
 }
 
 void limitLetters(QPlainTextEdit& box, int letters)

@@ -51,6 +51,9 @@ void showAsValue(QWidget& box);
 /// A read-only box showing a value as shown values are drawn, named for screen readers.
 [[nodiscard]] QLineEdit* shownValue(const QString& value, const QString& accessibleName, QWidget* parent = nullptr);
 
+/// The least width at which `box`, in its present font, shows `widest` whole.
+[[nodiscard]] int widthShowing(const QLineEdit& box, const QString& widest);
+
 /// Lets a multi-line box take no more than `letters` characters: what is typed or
 /// pasted past them is dropped.
 void limitLetters(QPlainTextEdit& box, int letters);

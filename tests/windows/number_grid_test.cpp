@@ -275,6 +275,36 @@ TEST(NumberGrid, APasteOrADropTakesANumberWithBlanksAroundItAndSaysWhyItRefusesA
     }
 }
 
+TEST(NumberGrid, EveryCellShowsTheWidestFigureOfItsFieldWhole)
+{
+    // A count of twelve digits and a dose of seven before the point and seven after,
+    // in an ordinary row and in a bold row of totals.
+    ui::GridShape shape;
+    shape.name = u"Широкая"_s;
+    shape.columns = {{{u"Количество"_s}, u"3"_s, {}, 12, 0}, {{u"Доза"_s}, u"4"_s, {}, 15, 7}};
+    shape.rows = {{u"01"_s, u"первая"_s}, {u"02"_s, u"Всего:"_s, {}, true}};
+    shape.kind = [](int, int) { return ui::CellKind::Typeable; };
+    QWidget window;
+    auto* grid = new ui::NumberGrid(shape, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    for (int row = 0; row < 2; ++row) {
+        grid->setValue(row, 0, Decimal::whole(888888888888));
+        grid->setValue(row, 1, *Decimal::parse("8888888.8888888"));
+    }
+    window.show();
+    test::waitActive(window);
+    // As narrow as the grid lets it be, as in an editor that the screen holds in.
+    window.resize(window.minimumSizeHint());
+    QTest::qWait(50);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            EXPECT_TRUE(test::showsWhole(*grid->cell(row, column)))
+                << grid->cell(row, column)->text().toStdString() << " in a box of " << grid->cell(row, column)->width();
+        }
+    }
+}
+
 TEST(NumberGrid, EveryClickSelectsTheWholeContentSoTypingReplacesIt)
 {
     // The figures stand at the right of their cells: a click in the middle lands left of
