@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -237,6 +240,48 @@ int widthShowing(const QLineEdit& box, const QString& widest)
     return box.style()
         ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, box.fontMetrics().height()), &box)
         .width();
+}
+
+namespace {
+
+class SidewaysScroller : public QScrollArea
+{
+public:
+    explicit SidewaysScroller(QWidget* page)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidget(page);
+        setFocusPolicy(Qt::NoFocus);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            // The whole box, not only its cursor, as ensureWidgetVisible() would have it.
+            if (now && widget() && widget()->isAncestorOf(now)) {
+                const QPoint centre = now->mapTo(widget(), now->rect().center());
+                ensureVisible(centre.x(), centre.y(), now->width() / 2 + 1, now->height() / 2 + 1);
+            }
+        });
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return widget()->sizeHint() + QSize(0, scrollRoom()); }
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        const QSize page = widget()->minimumSizeHint();
+        return {std::min(page.width(), fontMetrics().averageCharWidth() * 40), page.height() + scrollRoom()};
+    }
+
+private:
+    /// Room below the page for the scroll bar, so that it never covers the last row.
+    [[nodiscard]] int scrollRoom() const { return horizontalScrollBar()->sizeHint().height(); }
+};
+
+}  // namespace
+
+QWidget* sidewaysScrolled(QWidget* page)
+{
+    return new SidewaysScroller(page);
 }
 
 void limitLetters(QPlainTextEdit& box, int letters)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <functional>
 
@@ -423,6 +424,28 @@ TEST(MainTableEditor, AFigureTooLongForItsCellOrAPasteOfNoNumberIsRefusedInWords
             u"pp1311=200 pp1312=0 pp138=12 dd0111=0.0 dd0112=0.0 dd0121=0.5 dd1311=1234567.1234567"_s)
             << year.toStdString();
     }
+}
+
+TEST(MainTableEditor, OnAScreenNarrowerThanItsCellsThePagesScrollSidewaysAndFollowTheFocus)
+{
+    Installation bank;
+    const QString year = u"2015"_s;
+    bank.putPair(year, tables::DoseKind::Calculated, {});
+    test::Dialogue dialogue({ui::expectWindow([&](QDialog& window) {
+        test::waitActive(window);
+        ui::NumberGrid* counts = page(window, u"Процедуры"_s);
+        ASSERT_GT(counts->minimumSizeHint().width(), window.screen()->availableGeometry().width())
+            << "the cells of whole figures are wider than the test's screen";
+        EXPECT_LE(window.frameGeometry().width(), window.screen()->availableGeometry().width());
+        for (const int column : {9, 0}) {  // the examinations at the far right, then back
+            counts->cell(0, column)->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(counts->cell(0, column)->visibleRegion().boundingRect().size(), counts->cell(0, column)->size())
+                << "column " << column << " is in view";
+        }
+        window.reject();
+    })});
+    bank.open(year, tables::DoseKind::Calculated, true);
 }
 
 TEST(MainTableEditor, AfterTheProceduresWarningTheNextPageHasTheFocusInItsFirstCell)
