@@ -125,6 +125,9 @@ private:
 /// A grid of number cells. A zero shows blank except while its cell has the focus;
 /// entering a cell, by key or by any click, selects its content, so typing replaces
 /// it; a comma and a point both make the decimal point, and a count refuses them.
+/// A key, a paste or a drop that would make a figure longer than its field, before or
+/// after the point, is refused in words, as is a paste or a drop of no number; blanks
+/// around a pasted number are dropped. Each cell is wide enough for its widest figure.
 /// Enter and Tab go to the next typeable cell (Tab leaves the grid after the last),
 /// the arrows go their way. What is typed goes to the store when the cell is left,
 /// or at once by storeTyping().
