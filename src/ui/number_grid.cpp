@@ -81,8 +81,9 @@ public:
         static const QRegularExpression number(u"^(-?)(\\d*)(?:([.,])(\\d*))?$"_s);
         const QRegularExpressionMatch match = number.match(input);
         if (!match.hasMatch()) {
+            static const QRegularExpression blank(u"\\s"_s);
             QString closed = input;
-            closed.remove(QRegularExpression(u"\\s"_s));
+            closed.remove(blank);
             const bool blanks = closed.size() != input.size() && !closed.isEmpty() && number.match(closed).hasMatch();
             return {Invalid, blanks ? Refusal::InnerBlank : Refusal::NotNumber};
         }
