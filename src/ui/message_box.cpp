@@ -5,6 +5,7 @@
 #include "ui/scripted_answers.h"
 #include "ui/window.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,13 +25,29 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
-    void showEvent(QShowEvent* event) override
+    bool event(QEvent* event) override
     {
-        QMessageBox::showEvent(event);  // sizes the box to its text
-        const int captionWidth = titleBarWidth(*this);
-        if (width() < captionWidth) {
-            setFixedWidth(captionWidth);
+        // The box fixes its size to its layout each time the layout asks, allowing its
+        // caption only the window's own font and a little room: the text is given the
+        // rest of what the title bar needs, so that each new size keeps it.
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
+            widenToCaption();
         }
+        return handled;
+    }
+
+private:
+    void widenToCaption()
+    {
+        const int shortBy = titleBarWidth(*this) - width();
+        if (shortBy <= 0) {
+            return;
+        }
+        if (auto* text = findChild<QLabel*>(u"qt_msgbox_label"_s)) {
+            text->setMinimumWidth(std::max(text->minimumWidth(), text->width()) + shortBy);
+        }
+        setFixedWidth(width() + shortBy);
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QValidator>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,9 +27,21 @@ const QColor ordinaryText(0, 0, 0);
 const QColor readOnlyText(60, 60, 60);
 constexpr int gapWidth = 6;
 
+}  // namespace
+
+/// Why a text is no figure of a number field.
+enum class Refusal {
+    None,
+    Fraction,  ///< a point or comma in a count
+    TooLong,  ///< more digits before or after the point than the field holds
+    InnerBlank,  ///< a number with blanks inside it ("1 000")
+    NotNumber,
+};
+
 /// Takes what fits a number field of the given width and decimals: an optional
 /// minus, digits, and a comma or point followed by at most `decimals` digits.
-/// It remembers whether the text it last refused put a fraction into a count.
+/// Blanks around a number are dropped, unless the cell shows a text of its own.
+/// It remembers why it last refused a text.
 class NumberValidator : public QValidator
 {
 public:
@@ -38,34 +52,78 @@ public:
     {
     }
 
-    State validate(QString& input, int& /*position*/) const override
+    State validate(QString& input, int& position) const override
+    {
+        const QString trimmed = input.trimmed();
+        if (trimBlanks_ && trimmed.size() != input.size()) {
+            const auto [state, refusal] = judge(trimmed);
+            refusal_ = refusal;
+            refused_ = trimmed;
+            if (state != Invalid) {
+                qsizetype leading = 0;
+                while (leading < input.size() && input[leading].isSpace()) {
+                    ++leading;
+                }
+                position = int(std::clamp<qsizetype>(position - leading, 0, trimmed.size()));
+                input = trimmed;
+            }
+            return state;
+        }
+        const auto [state, refusal] = judge(input);
+        refusal_ = refusal;
+        refused_ = input;
+        return state;
+    }
+
+    /// What a text is to the field: a figure, the start of one, or refused and why.
+    [[nodiscard]] std::pair<State, Refusal> judge(const QString& input) const
     {
         static const QRegularExpression number(u"^(-?)(\\d*)(?:([.,])(\\d*))?$"_s);
         const QRegularExpressionMatch match = number.match(input);
-        fraction_ = false;
         if (!match.hasMatch()) {
-            return Invalid;
+            static const QRegularExpression blank(u"\\s"_s);
+            QString closed = input;
+            closed.remove(blank);
+            const bool blanks = closed.size() != input.size() && !closed.isEmpty() && number.match(closed).hasMatch();
+            return {Invalid, blanks ? Refusal::InnerBlank : Refusal::NotNumber};
         }
         const bool negative = !match.captured(1).isEmpty();
         const bool point = !match.captured(3).isEmpty();
         const qsizetype whole = match.captured(2).size();
         const qsizetype fraction = match.captured(4).size();
-        const int wholeRoom = width_ - (decimals_ > 0 ? decimals_ + 1 : 0) - (negative ? 1 : 0);
-        fraction_ = point && decimals_ == 0;
-        if (fraction_ || fraction > decimals_ || whole > wholeRoom) {
-            return Invalid;
+        if (point && decimals_ == 0) {
+            return {Invalid, Refusal::Fraction};
         }
-        return (negative || point) && whole + fraction == 0 ? Intermediate : Acceptable;
+        if (fraction > decimals_ || whole > wholeRoom() - (negative ? 1 : 0)) {
+            return {Invalid, Refusal::TooLong};
+        }
+        return {(negative || point) && whole + fraction == 0 ? Intermediate : Acceptable, Refusal::None};
     }
 
-    /// True when the text last checked was a count with a point or comma in it.
-    [[nodiscard]] bool sawFraction() const { return fraction_; }
+    /// Digits the field holds before the point, for a figure without a minus.
+    [[nodiscard]] int wholeRoom() const { return width_ - (decimals_ > 0 ? decimals_ + 1 : 0); }
+    [[nodiscard]] int decimals() const { return decimals_; }
+    /// Why the text last checked was refused; Refusal::None when it was not.
+    [[nodiscard]] Refusal refusal() const { return refusal_; }
+    /// The text last refused.
+    [[nodiscard]] const QString& refused() const { return refused_; }
+    void setTrimBlanks(bool trim) { trimBlanks_ = trim; }
 
 private:
     int width_;
     int decimals_;
-    mutable bool fraction_ = false;
+    bool trimBlanks_ = true;
+    mutable Refusal refusal_ = Refusal::None;
+    mutable QString refused_;
 };
+
+namespace {
+
+/// "цифр" as it follows "не более" and a number.
+QString digitsAfter(int count)
+{
+    return count % 10 == 1 && count % 100 != 11 ? u"цифры"_s : u"цифр"_s;
+}
 
 [[nodiscard]] bool plainKey(const QKeyEvent& key)
 {
@@ -110,26 +168,34 @@ NumberCell::NumberCell(NumberGrid& grid, int row, int column)
 {
     const GridColumn& shape = grid.shape_.columns[column];
     const GridRow& line = grid.shape_.rows[row];
-    auto* validator = new NumberValidator(shape.width, shape.decimals, this);
-    setValidator(validator);
+    validator_ = new NumberValidator(shape.width, shape.decimals, this);
+    setValidator(validator_);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAccessibleName(u"%1: строка %2, графа %3"_s.arg(
         grid.shape_.name, line.number.isEmpty() ? line.title : line.number, shape.number));
-    const int digits = std::min(shape.width, 10);
-    setMinimumWidth(fontMetrics().horizontalAdvance(u'0') * digits + 10);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (line.setApart) {
         QFont bold = font();
         bold.setBold(true);
         setFont(bold);
     }
+    // Wide enough for the widest figure of its field, every digit of it.
+    const int whole = shape.width - (shape.decimals > 0 ? shape.decimals + 1 : 0);
+    const QString widest
+        = QString(whole, u'0') + (shape.decimals > 0 ? u"."_s + QString(shape.decimals, u'0') : QString());
+    setMinimumWidth(ui::widthShowing(*this, widest));
     connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
-    // A fraction pasted or dropped into a count is refused as a typed point is. The box
-    // waits until the cell has put back what it held before the paste.
-    connect(this, &QLineEdit::inputRejected, this, [this, validator] {
-        if (validator->sawFraction() && isTypeable()) {
-            QMetaObject::invokeMethod(this, &NumberCell::refuseFraction, Qt::QueuedConnection);
+    // A paste or a drop that makes no figure of the field is refused, telling why, as a
+    // typed point in a count is; a key the cell drops is checked before it is typed. The
+    // box waits until the cell has put back what it held before the paste.
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        const Refusal refusal = validator_->refusal();
+        if (typingKey_ || refusal == Refusal::None || !isTypeable()) {
+            return;
         }
+        const QString refused = validator_->refused();
+        QMetaObject::invokeMethod(
+            this, [this, refusal, refused] { refuse(refusal, refused); }, Qt::QueuedConnection);
     });
 }
 
@@ -155,17 +221,36 @@ bool NumberCell::event(QEvent* event)
 void NumberCell::keyPressEvent(QKeyEvent* event)
 {
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!command && isTypeable() && (event->text() == u"."_s || event->text() == u","_s)
+    const bool character = !command && isTypeable() && event->text().size() == 1 && event->text().front().isPrint();
+    if (character && (event->text() == u"."_s || event->text() == u","_s)
         && grid_.shape_.columns[column_].decimals == 0) {
-        refuseFraction();
+        refuse(Refusal::Fraction, {});
         event->accept();
         return;
     }
+    if (character && event->text().front().isSpace()) {
+        event->accept();  // a blank is no part of a figure
+        return;
+    }
     // Until something is typed, a zero shown in the cell is no figure to add digits to.
-    if (!command && isTypeable() && !typed_ && !text_ && value_.isZero() && !event->text().isEmpty()
-        && event->text().front().isPrint()) {
+    if (character && !typed_ && !text_ && value_.isZero()) {
         selectAll();
     }
+    if (character) {
+        // A digit that the field has no room for is refused, not dropped without a word.
+        QString typed = text();
+        if (hasSelectedText()) {
+            typed.replace(selectionStart(), selectedText().size(), event->text());
+        } else {
+            typed.insert(cursorPosition(), event->text());
+        }
+        if (validator_->judge(typed).second == Refusal::TooLong) {
+            refuse(Refusal::TooLong, typed);
+            event->accept();
+            return;
+        }
+    }
+    const QScopedValueRollback typing(typingKey_, character);
     if (!plainKey(*event)) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -254,14 +339,45 @@ bool NumberCell::isTypeable() const
     return grid_.takesFocus(this);
 }
 
-void NumberCell::refuseFraction()
+void NumberCell::refuse(Refusal refusal, const QString& refused)
 {
-    // The count goes back to what it held before the box says why, so that nothing
-    // typed before the point is stored when the box takes the focus.
+    // The cell goes back to what it held before the box says why, so that nothing
+    // typed before is stored when the box takes the focus.
     typed_ = false;
     showValue();
     selectAll();
-    SayOk({u"Количество - целое число: точка и запятая в нем не ставятся."_s});
+    SayOk(refusalLines(refusal, refused));
+}
+
+QStringList NumberCell::refusalLines(Refusal refusal, const QString& refused) const
+{
+    QString shown = refused.trimmed();
+    if (shown.size() > 40) {
+        shown = shown.left(40) + u"..."_s;
+    }
+    switch (refusal) {
+    case Refusal::Fraction:
+        return {u"Количество - целое число: точка и запятая в нем не ставятся."_s};
+    case Refusal::InnerBlank:
+        return {u"Вставленный текст - не число: \"%1\"."_s.arg(shown), u"Пробелы внутри числа не ставятся."_s};
+    case Refusal::NotNumber:
+        return {u"Вставленный текст - не число: \"%1\"."_s.arg(shown)};
+    case Refusal::TooLong:
+    case Refusal::None:
+        break;
+    }
+    const int whole = validator_->wholeRoom();
+    const int decimals = validator_->decimals();
+    QStringList lines {decimals == 0
+            ? u"Количество не помещается в ячейку: в ней не более %1 %2."_s.arg(whole).arg(digitsAfter(whole))
+            : u"Число не помещается в ячейку: до точки в ней не более %1 %2, после точки - не более %3 %4."_s.arg(whole)
+                  .arg(digitsAfter(whole))
+                  .arg(decimals)
+                  .arg(digitsAfter(decimals))};
+    if (shown.startsWith(u'-')) {
+        lines.append(u"Минус занимает место одной цифры до точки."_s);
+    }
+    return lines;
 }
 
 void NumberCell::focusOutEvent(QFocusEvent* event)
@@ -274,6 +390,9 @@ void NumberCell::focusOutEvent(QFocusEvent* event)
 
 void NumberCell::showValue()
 {
+    // A text shown in place of the value stands as it is given.
+    validator_->setTrimBlanks(false);
+    const auto trimAgain = qScopeGuard([this] { validator_->setTrimBlanks(true); });
     if (text_) {
         setText(*text_);
     } else if (value_.isZero() && QApplication::focusWidget() != this) {

@@ -18,6 +18,8 @@ class QGridLayout;
 namespace voskel::ui {
 
 class NumberGrid;
+class NumberValidator;
+enum class Refusal;
 
 /// What a place of the grid holds.
 enum class CellKind {
@@ -103,22 +105,29 @@ private:
     [[nodiscard]] bool isTypeable() const;
     /// Selects the whole content for a left click or double click; false for any other.
     bool selectByClick(QMouseEvent& event);
-    /// Refuses a point or comma typed or pasted into a count, telling why; the cell keeps its value.
-    void refuseFraction();
+    /// Refuses what was typed, pasted or dropped, telling why; the cell keeps its value.
+    void refuse(Refusal refusal, const QString& refused);
+    [[nodiscard]] QStringList refusalLines(Refusal refusal, const QString& refused) const;
 
     NumberGrid& grid_;
+    NumberValidator* validator_ = nullptr;
     int row_;
     int column_;
     Decimal value_;
     std::optional<QString> text_;
     CellColours marks_;
     bool typed_ = false;
-    bool selectingByClick_ = false;  ///< between a click's press and release, which select all
+    bool selectingByClick_ = false;
+    bool typingKey_ = false;  ///< while a typed character goes into the box  ///< between a click's press and release,
+                              ///< which select all
 };
 
 /// A grid of number cells. A zero shows blank except while its cell has the focus;
 /// entering a cell, by key or by any click, selects its content, so typing replaces
 /// it; a comma and a point both make the decimal point, and a count refuses them.
+/// A key, a paste or a drop that would make a figure longer than its field, before or
+/// after the point, is refused in words, as is a paste or a drop of no number; blanks
+/// around a pasted number are dropped. Each cell is wide enough for its widest figure.
 /// Enter and Tab go to the next typeable cell (Tab leaves the grid after the last),
 /// the arrows go their way. What is typed goes to the store when the cell is left,
 /// or at once by storeTyping().

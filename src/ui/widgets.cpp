@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,9 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
@@ -215,6 +219,62 @@ QLineEdit* shownValue(const QString& value, const QString& accessibleName, QWidg
     box->setAccessibleName(accessibleName);
     box->setCursorPosition(0);
     return box;
+}
+
+int widthShowing(const QLineEdit& box, const QString& widest)
+{
+    // As the box lays out its text: the text margins, two pixels each side and the cursor,
+    // inside the frame the style draws round it.
+    const QMargins text = box.textMargins() + box.contentsMargins();
+    const int inner = box.fontMetrics().horizontalAdvance(widest) + text.left() + text.right() + 2 * 2 + 1;
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    return box.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, box.fontMetrics().height()), &box)
+        .width();
+}
+
+namespace {
+
+class SidewaysScroller : public QScrollArea
+{
+public:
+    explicit SidewaysScroller(QWidget* page)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidget(page);
+        setFocusPolicy(Qt::NoFocus);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            // The whole box, not only its cursor, as ensureWidgetVisible() would have it.
+            if (now && widget() && widget()->isAncestorOf(now)) {
+                const QPoint centre = now->mapTo(widget(), now->rect().center());
+                ensureVisible(centre.x(), centre.y(), now->width() / 2 + 1, now->height() / 2 + 1);
+            }
+        });
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return widget()->sizeHint() + QSize(0, scrollRoom()); }
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        const QSize page = widget()->minimumSizeHint();
+        return {std::min(page.width(), fontMetrics().averageCharWidth() * 40), page.height() + scrollRoom()};
+    }
+
+private:
+    /// Room below the page for the scroll bar, so that it never covers the last row.
+    [[nodiscard]] int scrollRoom() const { return horizontalScrollBar()->sizeHint().height(); }
+};
+
+}  // namespace
+
+QWidget* sidewaysScrolled(QWidget* page)
+{
+    return new SidewaysScroller(page);
 }
 
 void limitLetters(QPlainTextEdit& box, int letters)

@@ -46,6 +46,14 @@ void showAsValue(QWidget& box);
 /// A read-only box showing a value as shown values are drawn, named for screen readers.
 [[nodiscard]] QLineEdit* shownValue(const QString& value, const QString& accessibleName, QWidget* parent = nullptr);
 
+/// The least width at which `box`, in its present font, shows `widest` whole.
+[[nodiscard]] int widthShowing(const QLineEdit& box, const QString& widest);
+
+/// `page` in a frameless area that scrolls it sideways when the window is narrower than
+/// the page, as on a small screen; the area asks for the page's whole size, and follows
+/// the focus so that the cell being typed in is always in view.
+[[nodiscard]] QWidget* sidewaysScrolled(QWidget* page);
+
 /// Lets a multi-line box take no more than `letters` characters: what is typed or
 /// pasted past them is dropped.
 void limitLetters(QPlainTextEdit& box, int letters);

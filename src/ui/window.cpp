@@ -13,7 +13,7 @@ Window::Window(const QString& caption, Closing closing)
     : closing_(closing)
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (closing == Closing::AlsoByEscOrCloseBox) {
+    if (closing != Closing::ByButtonsOnly) {
         flags |= Qt::WindowCloseButtonHint;
     }
     setWindowFlags(flags);
@@ -72,7 +72,9 @@ void Window::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (plain && event->key() == Qt::Key_Escape) {
-        if (closing_ == Closing::AlsoByEscOrCloseBox) {
+        const QWidget* focus = focusWidget();
+        if (closing_ == Closing::AlsoByEscOrCloseBox
+            || (closing_ == Closing::AlsoByCloseBox && (!focus || focus == this))) {
             reject();
         }
         event->accept();
@@ -83,7 +85,7 @@ void Window::keyPressEvent(QKeyEvent* event)
 
 void Window::closeEvent(QCloseEvent* event)
 {
-    if (closing_ == Closing::AlsoByEscOrCloseBox) {
+    if (closing_ != Closing::ByButtonsOnly) {
         QDialog::closeEvent(event);
     } else {
         event->ignore();

@@ -14,6 +14,9 @@ namespace voskel::ui {
 enum class Closing {
     ByButtonsOnly,  ///< no close box, and Esc does nothing
     AlsoByEscOrCloseBox,  ///< Esc and the close box close it, as a rejection
+    /// The close box closes it, as a rejection; Esc does so only while no control has the
+    /// focus, and a window whose button always holds it is not closed by Esc at all.
+    AlsoByCloseBox,
 };
 
 /// The width the desktop's title bar needs to show the whole caption of `window` beside its boxes.

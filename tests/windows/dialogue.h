@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -161,6 +163,18 @@ private:
 };
 
 /// The control that has, or will get, the focus in `window`.
+/// Whether a line box shows its whole text: the room the style leaves for text inside
+/// its frame and margins, two pixels each side, holds the text and the cursor.
+inline bool showsWhole(const QLineEdit& box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    const QRect contents
+        = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box).marginsRemoved(box.textMargins());
+    return contents.width() - 2 * 2 >= box.fontMetrics().horizontalAdvance(box.text()) + 1;
+}
+
 inline QWidget* focused(QWidget& window)
 {
     return window.focusWidget() ? window.focusWidget() : &window;

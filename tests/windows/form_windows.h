@@ -12,6 +12,7 @@
 #include "workbench/patients_table.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -174,6 +175,59 @@ inline ui::ScriptStep expectHighMeanDoses()
 inline ui::ScriptStep expectProceduresDisagree()
 {
     return expectWarning(u"Несоответствие количества процедур и исследований!"_s, u"Поля выделены красным цветом!"_s);
+}
+
+/// A click into a cell, then keys typed on the number pad (after End where asked) or a
+/// text pasted by Ctrl+V, then the pad's Enter. A message of the cell comes before Enter.
+struct CellEntry
+{
+    int row;
+    int column;
+    QString keys {};
+    QString pasted {};
+    bool fromEnd = false;
+};
+
+inline void enterIntoCells(const ui::NumberGrid& grid, const QList<CellEntry>& entries)
+{
+    for (const CellEntry& entry : entries) {
+        QTest::mouseClick(grid.cell(entry.row, entry.column), Qt::LeftButton);
+        if (entry.fromEnd) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        }
+        for (const QChar key : entry.keys) {
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1(), Qt::KeypadModifier);
+        }
+        if (!entry.pasted.isEmpty()) {
+            QApplication::clipboard()->setText(entry.pasted);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();  // the refusal of a paste is told once the cell is itself again
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    }
+}
+
+/// What a count of twelve digits says of a figure too long for it.
+inline ui::ScriptStep expectCountTooLong()
+{
+    return ui::expectNotice({u"Количество не помещается в ячейку: в ней не более 12 цифр."_s});
+}
+
+/// What a dose of seven digits before the point and seven after says of a figure too long for it.
+inline ui::ScriptStep expectDoseTooLong()
+{
+    return ui::expectNotice(
+        {u"Число не помещается в ячейку: до точки в ней не более 7 цифр, после точки - не более 7 цифр."_s});
+}
+
+/// What a cell says of a pasted text that is no number.
+inline ui::ScriptStep expectPastedNoNumber(const QString& pasted)
+{
+    QStringList lines {u"Вставленный текст - не число: \"%1\"."_s.arg(pasted)};
+    if (pasted.contains(u' ')) {
+        lines.append(u"Пробелы внутри числа не ставятся."_s);
+    }
+    return ui::expectNotice(lines);
 }
 
 /// The texts of one column of a grid, top to bottom.

@@ -8,10 +8,12 @@
 #include "tables/windows/main_table_editor.h"
 #include "ui/number_grid.h"
 #include "windows/dialogue.h"
+#include "windows/form_windows.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <functional>
 
@@ -406,6 +408,64 @@ TEST(MainTableEditor, AClickIntoAnyCellSelectsItSoTypingReplacesTheFigureInBothL
             u"pp0111=25 pp0112=3 pp0121=0 dd0111=0.36 dd0112=0.5"_s)
             << year.toStdString();
     }
+}
+
+TEST(MainTableEditor, AFigureTooLongForItsCellOrAPasteOfNoNumberIsRefusedInWordsInBothLayouts)
+{
+    using test::CellEntry;
+    for (const QString& year : {u"2012"_s, u"2015"_s}) {
+        Installation bank;
+        bank.putPair(year, tables::DoseKind::Calculated,
+            {{"pp1311", Decimal::whole(200)}, {"pp138", Decimal::whole(5)}, {"pp0121", Decimal::whole(1)},
+                {"pp018", Decimal::whole(1)}, {"dd0121", Decimal(5, 1)}});
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                test::waitActive(window);
+                // Row 13: column 3, the next one and the examinations.
+                test::enterIntoCells(*page(window, u"Процедуры"_s),
+                    {CellEntry {12, 0, u"1234567890123"_s}, CellEntry {12, 9, {}, u" 12 "_s},
+                        CellEntry {12, 1, {}, u"12abc"_s}, CellEntry {12, 1, {}, u"1 000"_s},
+                        CellEntry {12, 1, {}, u"abc"_s}, CellEntry {12, 1, {}, u"1234567890123"_s}});
+                pressAccessKey(window, u'д');
+                test::enterIntoCells(*page(window, u"Дозы"_s),
+                    {CellEntry {0, 0, u"12345678"_s}, CellEntry {0, 1, u"1.23456789"_s},
+                        CellEntry {0, 2, u"1"_s, {}, true}, CellEntry {12, 0, u"1234567.1234567"_s}});
+                pressAccessKey(window, u'с');
+                pressAccessKey(window, u'х');
+            }),
+            test::expectCountTooLong(), test::expectPastedNoNumber(u"12abc"_s), test::expectPastedNoNumber(u"1 000"_s),
+            test::expectPastedNoNumber(u"abc"_s), test::expectCountTooLong(), test::expectDoseTooLong(),
+            test::expectDoseTooLong(), test::expectDoseTooLong(),
+            expectHighMeanDoses(),  // 0.5 man-Sv over 1 procedure
+        });
+        bank.open(year, tables::DoseKind::Calculated, true);
+        EXPECT_EQ(bank.onDisk(year, tables::DoseKind::Calculated,
+                      {u"pp1311"_s, u"pp1312"_s, u"pp138"_s, u"dd0111"_s, u"dd0112"_s, u"dd0121"_s, u"dd1311"_s}),
+            u"pp1311=200 pp1312=0 pp138=12 dd0111=0.0 dd0112=0.0 dd0121=0.5 dd1311=1234567.1234567"_s)
+            << year.toStdString();
+    }
+}
+
+TEST(MainTableEditor, OnAScreenNarrowerThanItsCellsThePagesScrollSidewaysAndFollowTheFocus)
+{
+    Installation bank;
+    const QString year = u"2015"_s;
+    bank.putPair(year, tables::DoseKind::Calculated, {});
+    test::Dialogue dialogue({ui::expectWindow([&](QDialog& window) {
+        test::waitActive(window);
+        ui::NumberGrid* counts = page(window, u"Процедуры"_s);
+        ASSERT_GT(counts->minimumSizeHint().width(), window.screen()->availableGeometry().width())
+            << "the cells of whole figures are wider than the test's screen";
+        EXPECT_LE(window.frameGeometry().width(), window.screen()->availableGeometry().width());
+        for (const int column : {9, 0}) {  // the examinations at the far right, then back
+            counts->cell(0, column)->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(counts->cell(0, column)->visibleRegion().boundingRect().size(), counts->cell(0, column)->size())
+                << "column " << column << " is in view";
+        }
+        window.reject();
+    })});
+    bank.open(year, tables::DoseKind::Calculated, true);
 }
 
 TEST(MainTableEditor, AfterTheProceduresWarningTheNextPageHasTheFocusInItsFirstCell)

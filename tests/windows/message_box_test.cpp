@@ -4,6 +4,7 @@
 #include "ui/line_breaking.h"
 #include "ui/message_box.h"
 #include "ui/modal_runner.h"
+#include "ui/window.h"
 #include "windows/dialogue.h"
 
 #include <QLabel>
@@ -99,6 +100,9 @@ TEST(MessageBoxes, AreNeverNarrowerThanTheirCaptionAndBreakWhatIsWiderThanThemse
             // The caption and the title bar's close box, of a line's height each side.
             EXPECT_GE(window.width(), title.horizontalAdvance(window.windowTitle()) + 3 * title.height())
                 << text.size();
+            // Also once the box has laid itself out again, and with room for a title font wider than its own.
+            QCoreApplication::processEvents();
+            EXPECT_GE(window.width(), ui::titleBarWidth(window)) << text.size();
             const auto* label = window.findChild<QLabel*>(u"qt_msgbox_label"_s);
             ASSERT_TRUE(label);
             for (const QString& line : label->text().split(u'\n')) {

@@ -5,7 +5,9 @@
 #include "windows/dialogue.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -160,12 +162,11 @@ TEST(NumberGrid, TakesOnlyWhatItsFieldHolds)
         QString keys;
         QString shown;
     };
+    // A key that makes no figure is dropped; one that makes a figure too long is refused in words (below).
     const QList<Case> cases {
         {0, u"12a3"_s, u"123"_s},
-        {0, u"1234567"_s, u"123456"_s},
+        {0, u"1 2"_s, u"12"_s},
         {0, u"-5"_s, u"-5"_s},
-        {1, u"0,125"_s, u"0,12"_s},
-        {1, u"1234,5"_s, u"123,5"_s},  // six characters with two decimals leave three whole digits
         {1, u"1,,2"_s, u"1,2"_s},
     };
     GridWindow form;
@@ -174,6 +175,133 @@ TEST(NumberGrid, TakesOnlyWhatItsFieldHolds)
         form.at(0, c.column)->setFocus();
         QTest::keyClicks(form.focus(), c.keys);
         EXPECT_EQ(form.at(0, c.column)->text(), c.shown) << c.keys.toStdString();
+    }
+}
+
+TEST(NumberGrid, AFigureTooLongForItsFieldIsRefusedAndTheMessageSaysHowManyDigitsItTakes)
+{
+    // Six characters: a count of six digits; a dose with two decimals, three digits before the point.
+    const QStringList countRoom {u"Количество не помещается в ячейку: в ней не более 6 цифр."_s};
+    const QStringList doseRoom {
+        u"Число не помещается в ячейку: до точки в ней не более 3 цифр, после точки - не более 2 цифр."_s};
+    struct Case
+    {
+        int column;
+        QString keys;
+        QStringList told;
+    };
+    const QList<Case> cases {
+        {0, u"1234567"_s, countRoom},
+        {0, u"-123456"_s, countRoom + QStringList {u"Минус занимает место одной цифры до точки."_s}},
+        {1, u"1234"_s, doseRoom},
+        {1, u"1,234"_s, doseRoom},
+        {1, u"123.456"_s, doseRoom},
+    };
+    for (const Case& c : cases) {
+        GridWindow form;
+        form.grid->setValue(0, c.column, Decimal::whole(8));
+        test::Dialogue dialogue({ui::expectNotice(c.told)});
+        QTest::mouseClick(form.at(0, c.column), Qt::LeftButton);
+        for (const QChar key : c.keys) {
+            QTest::keyClick(form.focus(), key.toLatin1(), Qt::KeypadModifier);
+        }
+        EXPECT_EQ(dialogue.stepsLeft(), 0) << c.keys.toStdString() << ": told at the key";
+        EXPECT_EQ(form.grid->value(0, c.column), Decimal::whole(8));
+        QTest::keyClick(form.focus(), Qt::Key_Return);
+        EXPECT_TRUE(form.stored.isEmpty()) << c.keys.toStdString() << ": the old value stays";
+    }
+    // A dose showing all its decimals takes no digit after them: End and 1 are refused, and a
+    // digit typed over the selection still replaces the figure.
+    GridWindow form;
+    form.grid->setValue(0, 1, Decimal(50, 2));
+    test::Dialogue dialogue({ui::expectNotice(doseRoom)});
+    QTest::mouseClick(form.at(0, 1), Qt::LeftButton);
+    QTest::keyClick(form.focus(), Qt::Key_End);
+    QTest::keyClick(form.focus(), '1');
+    EXPECT_EQ(form.at(0, 1)->text(), u"0.50"_s);
+    QTest::keyClick(form.focus(), '1');
+    QTest::keyClick(form.focus(), Qt::Key_Return);
+    EXPECT_EQ(form.stored, (QList<Stored> {{0, 1, u"1.00"_s}}));
+}
+
+TEST(NumberGrid, APasteOrADropTakesANumberWithBlanksAroundItAndSaysWhyItRefusesAnyOther)
+{
+    struct Case
+    {
+        QString pasted;
+        QStringList told;  ///< empty: taken
+        QString stored {};
+    };
+    const QList<Case> cases {
+        {u" 12 "_s, {}, u"12.00"_s},
+        {u"\t5\n"_s, {}, u"5.00"_s},
+        {u"12abc"_s, {u"Вставленный текст - не число: \"12abc\"."_s}},
+        {u"1 000"_s, {u"Вставленный текст - не число: \"1 000\"."_s, u"Пробелы внутри числа не ставятся."_s}},
+        {u"abc"_s, {u"Вставленный текст - не число: \"abc\"."_s}},
+        {u" 1234567 "_s, {u"Количество не помещается в ячейку: в ней не более 6 цифр."_s}},
+    };
+    const auto paste = [](ui::NumberCell* cell, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::mouseClick(cell, Qt::LeftButton);
+        QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto drop = [](ui::NumberCell* cell, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = cell->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &dropped);
+    };
+    for (const auto& [way, put] :
+        {std::pair {"a paste", std::function(paste)}, std::pair {"a drop", std::function(drop)}}) {
+        for (const Case& c : cases) {
+            // A drop goes in where it lands, so it lands in an empty cell.
+            GridWindow form;
+            form.grid->setValue(0, 0, way == std::string_view("a paste") ? Decimal::whole(8) : Decimal());
+            QList<ui::ScriptStep> steps;
+            if (!c.told.isEmpty()) {
+                steps.append(ui::expectNotice(c.told));
+            }
+            test::Dialogue dialogue(steps);
+            put(form.at(0, 0), c.pasted);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialogue.stepsLeft() == 0; }, 2000)) << way << ": no message";
+            form.at(0, 0)->setFocus();
+            QTest::keyClick(form.focus(), Qt::Key_Return);
+            const QList<Stored> expected = c.stored.isEmpty() ? QList<Stored>() : QList<Stored> {{0, 0, c.stored}};
+            EXPECT_EQ(form.stored, expected) << way << " of " << c.pasted.toStdString();
+        }
+    }
+}
+
+TEST(NumberGrid, EveryCellShowsTheWidestFigureOfItsFieldWhole)
+{
+    // A count of twelve digits and a dose of seven before the point and seven after,
+    // in an ordinary row and in a bold row of totals.
+    ui::GridShape shape;
+    shape.name = u"Широкая"_s;
+    shape.columns = {{{u"Количество"_s}, u"3"_s, {}, 12, 0}, {{u"Доза"_s}, u"4"_s, {}, 15, 7}};
+    shape.rows = {{u"01"_s, u"первая"_s}, {u"02"_s, u"Всего:"_s, {}, true}};
+    shape.kind = [](int, int) { return ui::CellKind::Typeable; };
+    QWidget window;
+    auto* grid = new ui::NumberGrid(shape, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    for (int row = 0; row < 2; ++row) {
+        grid->setValue(row, 0, Decimal::whole(888888888888));
+        grid->setValue(row, 1, *Decimal::parse("8888888.8888888"));
+    }
+    window.show();
+    test::waitActive(window);
+    // As narrow as the grid lets it be, as in an editor that the screen holds in.
+    window.resize(window.minimumSizeHint());
+    QTest::qWait(50);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            EXPECT_TRUE(test::showsWhole(*grid->cell(row, column)))
+                << grid->cell(row, column)->text().toStdString() << " in a box of " << grid->cell(row, column)->width();
+        }
     }
 }
 

@@ -399,6 +399,12 @@ TEST(OrganisationListWindow, TheNamesListsCounterStaysOnTheListShowingTheNumberP
             EXPECT_TRUE(counter->isVisible());
             EXPECT_EQ(counter->text(), u"3"_s);
         }
+        // Both counters have room for 99,999 organisations.
+        for (const QString& name : {u"Прочитано организаций"_s, u"Всего"_s}) {
+            auto* counter = test::control<QLineEdit>(window, name);
+            counter->setText(u"99999"_s);
+            EXPECT_TRUE(test::showsWhole(*counter)) << name.toStdString() << ", " << counter->width() << " px";
+        }
         click(window, u"В ы &х о д"_s);
     })});
     register_::showOrganisationList(installation.workspace, {});

@@ -226,6 +226,62 @@ TEST(PatientsWindow, AClickIntoAnyBoxSelectsItSoTypingReplacesTheCountInBothLayo
     }
 }
 
+TEST(PatientsWindow, ACountTooLongForItsBoxOrAPasteOfNoNumberIsRefusedInWordsInBothLayouts)
+{
+    using test::CellEntry;
+    for (const QString& year : {u"2012"_s, u"2015"_s}) {
+        test::Installation bank;
+        bank.choose(year, true).putPatients({{"pp0112", Decimal::whole(4)}, {"is011", Decimal::whole(4)}});
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                test::waitActive(window);
+                test::enterIntoCells(*test::grid(window, u"ФГ"_s),
+                    {CellEntry {0, 0, u"1234567890123"_s}, CellEntry {0, 0, {}, u" 12 "_s},
+                        CellEntry {0, 1, {}, u"12abc"_s}, CellEntry {0, 1, {}, u"1 000"_s},
+                        CellEntry {0, 1, {}, u"abc"_s}, CellEntry {0, 1, {}, u"1234567890123"_s},
+                        CellEntry {0, 3, u"16"_s}});
+                test::pressAccessKey(window, u'х');
+            }),
+            test::expectCountTooLong(),
+            test::expectPastedNoNumber(u"12abc"_s),
+            test::expectPastedNoNumber(u"1 000"_s),
+            test::expectPastedNoNumber(u"abc"_s),
+            test::expectCountTooLong(),
+        });
+        open(bank);
+        EXPECT_EQ(
+            bank.onDisk({u"Pat_2"_s}, {}, {u"pp0111"_s, u"pp0112"_s, u"is011"_s}), u"pp0111=12 pp0112=4 is011=16"_s)
+            << year.toStdString();
+    }
+}
+
+TEST(PatientsWindow, EscDoesNotCloseThePageWarningWhoseExitButtonHasTheFocusInBothLayouts)
+{
+    for (const QString& year : {u"2012"_s, u"2015"_s}) {
+        // Row 01 of ФГ: 10 procedures without examinations.
+        test::Installation bank;
+        bank.choose(year, true).putPatients({{"pp0111", Decimal::whole(10)}});
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                test::waitActive(window);
+                test::pressAccessKey(window, u'р');
+                test::waitActive(window);
+                test::pressAccessKey(window, u'х');
+            }),
+            ui::expectWindow([](QDialog& warning) {
+                EXPECT_EQ(warning.windowTitle(), u"Предупреждение"_s);
+                test::waitActive(warning);
+                EXPECT_EQ(QApplication::focusWidget(), test::button(warning, test::workbenchExit));
+                QTest::keyClick(test::focused(warning), Qt::Key_Escape);
+                EXPECT_TRUE(warning.isVisible()) << "Esc does nothing";
+                EXPECT_TRUE(warning.close()) << "the close box closes it";
+            }),
+        });
+        open(bank);
+        EXPECT_EQ(dialogue.stepsLeft(), 0) << year.toStdString();
+    }
+}
+
 TEST(PatientsWindow, TheWarningOfAPageLeftStandsOverThatPage)
 {
     // Row 01 of ФГ: 10 procedures without examinations; then 3 on РГ, also without.

@@ -233,6 +233,40 @@ TEST(RadionuclideEditor, AClickIntoAnyCellSelectsItSoTypingReplacesTheFigureInBo
     }
 }
 
+TEST(RadionuclideEditor, AFigureTooLongForItsCellOrAPasteOfNoNumberIsRefusedInWordsInBothLayouts)
+{
+    using test::CellEntry;
+    for (const QString& year : {u"2012"_s, u"2015"_s}) {
+        test::Installation bank;
+        bank.choose(year, true).putRadionuclide({{"r02_03", Decimal::whole(10)}, {"r02_07", Decimal(5, 1)}});
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                test::waitActive(window);
+                test::enterIntoCells(*test::grid(window, u"Исследования"_s),
+                    {CellEntry {0, 0, u"9876543210987"_s}, CellEntry {0, 0, {}, u" 12 "_s},
+                        CellEntry {2, 0, {}, u"12abc"_s}, CellEntry {2, 0, {}, u"1 000"_s},
+                        CellEntry {2, 0, {}, u"abc"_s}, CellEntry {2, 0, {}, u"9876543210987"_s}});
+                test::pressAccessKey(window, u'д');
+                test::enterIntoCells(*test::grid(window, u"Дозы"_s),
+                    {CellEntry {0, 0, u"0.36"_s}, CellEntry {2, 0, u"12345678"_s}, CellEntry {2, 0, u"1.23456789"_s},
+                        CellEntry {1, 0, u"1"_s, {}, true}});
+                test::pressAccessKey(window, u'с');
+                test::waitActive(window);
+                test::pressAccessKey(window, u'х');
+            }),
+            test::expectCountTooLong(), test::expectPastedNoNumber(u"12abc"_s), test::expectPastedNoNumber(u"1 000"_s),
+            test::expectPastedNoNumber(u"abc"_s), test::expectCountTooLong(), test::expectDoseTooLong(),
+            test::expectDoseTooLong(), test::expectDoseTooLong(),
+            test::expectHighMeanDoses(),  // 30 and 50 mSv
+        });
+        open(bank);
+        EXPECT_EQ(bank.onDisk(radionuclideTables, {},
+                      {u"r01_03"_s, u"r02_03"_s, u"r03_03"_s, u"r01_07"_s, u"r02_07"_s, u"r03_07"_s}),
+            u"r01_03=12 r02_03=10 r03_03=0 r01_07=0.36 r02_07=0.5 r03_07=0.0"_s)
+            << year.toStdString();
+    }
+}
+
 TEST(RadionuclideEditor, LeavingTheThresholdUnchangedColoursTheFiguresByItAgain)
 {
     // One functional examination of the lungs of 0.035 man-Sv: 35 mSv, red by the 30 mSv rule.

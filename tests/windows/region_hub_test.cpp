@@ -258,6 +258,35 @@ TEST(RegionHub, EditorsWorkOnTheRegionsRecordsAndAnEmptyMeasuredPairIsDeleted)
     EXPECT_EQ(year.bank.context.sh_name, regionName) << "the radionuclide editor's print bears the region's name";
 }
 
+TEST(RegionHub, TheRegionsEditorsRefuseAFigureTooLongForItsCellInWords)
+{
+    RegionYear year;
+    test::Dialogue dialogue({
+        onHub([](QDialog& window) {
+            press(window, calculatedCaption);
+            press(window, radionuclideCaption);
+        }),
+        expectEditorLeft(mainEditor,
+            [](QDialog& window) {
+                test::enterIntoCells(*test::grid(window, u"Процедуры"_s), {{0, 0, u"1234567890123"_s}});
+                test::pressAccessKey(window, u'д');
+                test::enterIntoCells(*test::grid(window, u"Дозы"_s), {{0, 0, u"12345678"_s}});
+            }),
+        test::expectCountTooLong(),
+        test::expectDoseTooLong(),
+        expectEditorLeft(radionuclideEditor,
+            [](QDialog& window) {
+                test::enterIntoCells(*test::grid(window, u"Исследования"_s), {{0, 0, u"9876543210987"_s}});
+            }),
+        test::expectCountTooLong(),
+    });
+    region::openRegionHub(year.bank.workspace);
+    const QString data = year.bank.folder.dataFolder();
+    EXPECT_EQ(year.records(data, u"Dos3_1r"_s, {u"typ"_s, u"pp0111"_s}), (QStringList {u"1|400"_s, u"2|0"_s}));
+    EXPECT_EQ(year.records(data, u"Dos3_2r"_s, {u"typ"_s, u"dd0111"_s}), (QStringList {u"1|0.0151"_s, u"2|0"_s}));
+    EXPECT_EQ(year.records(data, u"Dos3_3r"_s, {u"r01_03"_s}), QStringList {u"10"_s});
+}
+
 TEST(RegionHub, ArchivedRegionYearIsOnlyLookedAtAndAYearWithoutRecordsSaysSoForEveryButton)
 {
     RegionYear year;

@@ -155,7 +155,8 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     grid_->setMinimumWidth(grid_->fontMetrics().averageCharWidth() * 90);
     grid_->installEventFilter(this);
 
-    count_->setMaximumWidth(count_->fontMetrics().averageCharWidth() * 8);
+    // The counters show up to 99,999 organisations whole.
+    count_->setFixedWidth(ui::widthShowing(*count_, u"99999"_s));
     count_->setAlignment(Qt::AlignRight);
     searchText_->setAccessibleName(u"Поиск организации"_s);
     searchText_->installEventFilter(this);
@@ -217,7 +218,7 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
         allLayout->addWidget(button);
     }
     // The names list's counter stays after the print, showing the number printed.
-    readCount_->setMaximumWidth(readCount_->fontMetrics().averageCharWidth() * 8);
+    readCount_->setFixedWidth(ui::widthShowing(*readCount_, u"99999"_s));
     readCount_->setAlignment(Qt::AlignRight);
     readCount_->setFocusPolicy(Qt::NoFocus);
     auto* readLayout = new QHBoxLayout(readRow_);

@@ -238,9 +238,11 @@ MainTableEditor::MainTableEditor(
         }
     }
 
-    tabs_->addTab(counts_, u"&Процедуры"_s);
-    tabs_->addTab(doses_, u"&Дозы"_s);
-    tabs_->addTab(means_, u"&Средние дозы"_s);
+    // Cells wide enough for every digit of their fields may make the pages wider than a
+    // small screen: they scroll sideways there.
+    tabs_->addTab(ui::sidewaysScrolled(counts_), u"&Процедуры"_s);
+    tabs_->addTab(ui::sidewaysScrolled(doses_), u"&Дозы"_s);
+    tabs_->addTab(ui::sidewaysScrolled(means_), u"&Средние дозы"_s);
     tabs_->setAccessibleName(u"Страницы таблицы"_s);
     means_->installEventFilter(this);
     for (QWidget* part : means_->findChildren<QWidget*>()) {

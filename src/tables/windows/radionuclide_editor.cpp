@@ -41,9 +41,10 @@ enum Page { CountPage = 0, DosePage = 1, MeanPage = 2 };
 
 const QColor figureBackground(255, 255, 255);
 
-/// Mean doses per examination show three decimals, on page 2 as on page 3.
+/// Mean doses per examination show three decimals, on page 2 as on page 3, and as many
+/// whole digits as their fields hold.
 constexpr int meanDecimals = 3;
-constexpr int meanTextWidth = 10;
+constexpr int meanTextWidth = 11;
 
 /// The width and decimals of a column's cells.
 dbf::Field cellShape(const FormOwner& owner, int column)

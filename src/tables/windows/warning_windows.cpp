@@ -15,10 +15,11 @@ namespace voskel::tables {
 namespace {
 
 /// A warning: the heading "Внимание!", two lines and the exit button, spelt as the
-/// workbench's; both warnings are built alike.
+/// workbench's; both warnings are built alike. The exit button always holds the focus,
+/// so Esc does not close it: only the button and the close box do.
 void warn(const QString& firstLine, const QString& secondLine)
 {
-    ui::Window window(u"Предупреждение"_s, ui::Closing::AlsoByEscOrCloseBox);
+    ui::Window window(u"Предупреждение"_s, ui::Closing::AlsoByCloseBox);
     QLabel* heading = ui::plainLabel(u"Внимание!"_s);
     QFont bold = heading->font();
     bold.setBold(true);
