@@ -253,7 +253,7 @@ TEST(DamagedBank, TheCorrectionNamesADamagedKeyAndDropsNothing)
     } cases[] = {
         {"a letter of another alphabet in a code", u"All_Org2.dbf"_s, put(2, "cod", "\xCD"),
             u"в записи 2 поле cod содержит недопустимый байт 0xCD."_s},
-        {"a zero byte in a code", u"All_Org2.dbf"_s, put(3, "cod", QByteArray("77003mp\0\0005", 12)),
+        {"zero bytes in a code", u"All_Org2.dbf"_s, put(3, "cod", QByteArray("77003mp\0\0\x30\x30\x35", 12)),
             u"в записи 3 поле cod содержит недопустимый байт 0x00."_s},
         {"a code of zero bytes in the general data", u"Comm_Q7.dbf"_s, put(1, "cod", QByteArray(12, '\0')),
             u"в записи 1 поле cod содержит недопустимый байт 0x00."_s},
