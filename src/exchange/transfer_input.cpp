@@ -1,6 +1,7 @@
 #include "exchange/transfer_input.h"
 
 #include "data/bank_numbers.h"
+#include "data/bank_texts.h"
 #include "exchange/transfer_file.h"
 #include "platform/dbf/append_records.h"
 #include "platform/dbf/database.h"
@@ -287,8 +288,7 @@ Result<> clearEditedNames(dbf::Table& organisations, const InputPlan& plan)
 
 /// Fits, in the scratch copy, the texts of the organisations to register to
 /// the same-named text fields of `target`, which another program's member may
-/// hold wider: a text longer than its field loses its blanks at both ends and
-/// then its end. Adds to `shortened`, by the organisation's place in the plan,
+/// hold wider (data::fittedToField). Adds to `shortened`, by the organisation's place in the plan,
 /// the fields whose texts lost letters.
 Result<> fitTexts(dbf::Table& organisations, const dbf::Table& target, const InputPlan& plan,
     std::map<std::size_t, QStringList>& shortened)
@@ -311,18 +311,18 @@ Result<> fitTexts(dbf::Table& organisations, const dbf::Table& target, const Inp
         const dbf::Rec record = plan.organisations[i].first;
         for (const auto& [field, width] : fields) {
             const QString text = organisations.text(record, field);
-            if (text.size() <= width) {
+            const data::FittedText fitted = data::fittedToField(text, width);
+            if (fitted.text == text) {
                 continue;
             }
-            const QString trimmed = text.trimmed();
-            if (trimmed.size() > width) {
+            if (fitted.lostLetters) {
                 QStringList& names = shortened[i];
                 const QString name = QString::fromLatin1(layout[static_cast<std::size_t>(field)].name).toLower();
                 if (!names.contains(name)) {
                     names.append(name);
                 }
             }
-            if (auto written = organisations.setText(record, field, trimmed.left(width)); !written) {
+            if (auto written = organisations.setText(record, field, fitted.text); !written) {
                 return written;
             }
         }
@@ -543,16 +543,6 @@ QString organisationRecordFault(const FileOrganisation& organisation)
     return {};
 }
 
-/// The length of a name as a text field stores it, trailing blanks aside.
-qsizetype storedLength(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ') {
-        --end;
-    }
-    return end;
-}
-
 /// Refuses a name edited in the window that is longer than the narrowest of
 /// the same-named text fields of `tables`, saying how many letters it may have.
 Result<> refuseLongerName(
@@ -567,11 +557,11 @@ Result<> refuseLongerName(
             }
         }
     }
-    if (width && storedLength(name) > *width) {
+    if (width && data::storedLength(name) > *width) {
         return fail(u"%1 может содержать не более %2 %3, а в нем %4. Сократите его!"_s.arg(caption)
                         .arg(*width)
                         .arg(agreedNoun(*width, u"знака", u"знаков", u"знаков"))
-                        .arg(storedLength(name)));
+                        .arg(data::storedLength(name)));
     }
     return ok();
 }
