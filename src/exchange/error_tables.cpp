@@ -1,5 +1,6 @@
 #include "exchange/error_tables.h"
 
+#include "data/bank_texts.h"
 #include "platform/dbf/database.h"
 #include "platform/program_folder.h"
 #include "platform/report/report_library.h"
@@ -76,16 +77,6 @@ std::vector<ErrorRows> tablesOf(Check check, const CheckFindings& findings)
 /// The widest text a dBASE character field holds.
 constexpr int widestText = 254;
 
-/// The characters that a text takes in its field: its trailing blanks are not stored.
-int storedLength(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ') {
-        --end;
-    }
-    return static_cast<int>(end);
-}
-
 /// The table's layout with each text field written as wide as the longest
 /// text it is given, so that no figure or name of a finding is cut; nothing
 /// when every text fits the table as it stands. A text wider than any text
@@ -101,7 +92,8 @@ std::optional<dbf::Layout> widenedLayout(
             continue;
         }
         for (const QStringList& row : rows) {
-            const int needed = std::min(storedLength(row[static_cast<qsizetype>(i)]), widestText);
+            const int needed
+                = static_cast<int>(std::min<qsizetype>(data::storedLength(row[static_cast<qsizetype>(i)]), widestText));
             if (needed > field.length) {
                 field.length = needed;
                 widened = true;

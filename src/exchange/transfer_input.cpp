@@ -1,6 +1,7 @@
 #include "exchange/transfer_input.h"
 
 #include "data/bank_numbers.h"
+#include "data/bank_texts.h"
 #include "exchange/transfer_file.h"
 #include "platform/dbf/append_records.h"
 #include "platform/dbf/database.h"
@@ -287,8 +288,7 @@ Result<> clearEditedNames(dbf::Table& organisations, const InputPlan& plan)
 
 /// Fits, in the scratch copy, the texts of the organisations to register to
 /// the same-named text fields of `target`, which another program's member may
-/// hold wider: a text longer than its field loses its blanks at both ends and
-/// then its end. Adds to `shortened`, by the organisation's place in the plan,
+/// hold wider (data::fittedToField). Adds to `shortened`, by the organisation's place in the plan,
 /// the fields whose texts lost letters.
 Result<> fitTexts(dbf::Table& organisations, const dbf::Table& target, const InputPlan& plan,
     std::map<std::size_t, QStringList>& shortened)
@@ -311,18 +311,18 @@ Result<> fitTexts(dbf::Table& organisations, const dbf::Table& target, const Inp
         const dbf::Rec record = plan.organisations[i].first;
         for (const auto& [field, width] : fields) {
             const QString text = organisations.text(record, field);
-            if (text.size() <= width) {
+            const data::FittedText fitted = data::fittedToField(text, width);
+            if (fitted.text == text) {
                 continue;
             }
-            const QString trimmed = text.trimmed();
-            if (trimmed.size() > width) {
+            if (fitted.lostLetters) {
                 QStringList& names = shortened[i];
                 const QString name = QString::fromLatin1(layout[static_cast<std::size_t>(field)].name).toLower();
                 if (!names.contains(name)) {
                     names.append(name);
                 }
             }
-            if (auto written = organisations.setText(record, field, trimmed.left(width)); !written) {
+            if (auto written = organisations.setText(record, field, fitted.text); !written) {
                 return written;
             }
         }
@@ -543,16 +543,6 @@ QString organisationRecordFault(const FileOrganisation& organisation)
     return {};
 }
 
-/// The length of a name as a text field stores it, trailing blanks aside.
-qsizetype storedLength(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ') {
-        --end;
-    }
-    return end;
-}
-
 /// Refuses a name edited in the window that is longer than the narrowest of
 /// the same-named text fields of `tables`, saying how many letters it may have.
 Result<> refuseLongerName(
@@ -567,11 +557,11 @@ Result<> refuseLongerName(
             }
         }
     }
-    if (width && storedLength(name) > *width) {
+    if (width && data::storedLength(name) > *width) {
         return fail(u"%1 может содержать не более %2 %3, а в нем %4. Сократите его!"_s.arg(caption)
                         .arg(*width)
                         .arg(agreedNoun(*width, u"знака", u"знаков", u"знаков"))
-                        .arg(storedLength(name)));
+                        .arg(data::storedLength(name)));
     }
     return ok();
 }
@@ -642,33 +632,55 @@ Result<QStringList> enterOneOrganisation(
     return joinedGroups({shortened, leftOutLines(*notes)});
 }
 
-Result<SeveralOrganisationsInput> enterSeveralOrganisations(
-    dbf::Database& bank, TransferFile& file, const QString& regionCode)
+namespace {
+
+const QString inputImpossible = u"   Ввод информации НЕВОЗМОЖЕН!"_s;
+
+/// Why a file of several organisations is refused before the bank is read: a
+/// file that keeps its own codes from another region, or an organisation
+/// record whose year or code is damaged; nothing when neither.
+Result<std::optional<QStringList>> refusalOfFile(TransferFile& file, const QString& regionCode, bool ownCodes)
 {
-    const bool ownCodes = keepsOwnCodes(file.sender());
-    const QString year = file.year();
     if (ownCodes) {
         auto region = senderRegion(file);
         if (!region) {
             return failure(region);
         }
         if (*region != regionCode) {
-            return refused({u"Информация от другого субъекта РФ"_s, QString(), u"   Ввод информации НЕВОЗМОЖЕН!"_s});
+            return QStringList {u"Информация от другого субъекта РФ"_s, QString(), inputImpossible};
         }
     }
     const QString organisationMember = QString::fromUtf16(memberFolder) + u'\\' + organisationMemberOf(file.sender());
     for (const FileOrganisation& organisation : file.organisations()) {
         if (const QString fault = organisationRecordFault(organisation); !fault.isEmpty()) {
-            return refused({u"Информация за "_s + year + u" год НЕ введена!"_s, QString(),
+            return QStringList {u"Информация за "_s + file.year() + u" год НЕ введена!"_s, QString(),
                 u"Запись %1 таблицы %2: %3."_s.arg(organisation.record + 1).arg(organisationMember, fault), QString(),
-                u"   Ввод информации НЕВОЗМОЖЕН!"_s});
+                inputImpossible};
         }
     }
+    return std::nullopt;
+}
+
+/// What a file of several organisations enters: the plan and the years of its
+/// organisation-years; or why it is refused.
+struct SeveralPlan
+{
     InputPlan plan;
+    std::set<QString> years;
+    std::optional<QStringList> refusal;
+};
+
+/// The plan of a file of several organisations: its medical organisations (all
+/// of them in a file that keeps its own codes) under the codes they are stored
+/// with. An organisation-year that the file holds twice, or that the bank has
+/// registered already, refuses the file.
+Result<SeveralPlan> planOfSeveral(dbf::Database& bank, TransferFile& file, const QString& regionCode, bool ownCodes)
+{
+    SeveralPlan planned;
+    InputPlan& plan = planned.plan;
     if (!ownCodes) {
         plan.fileCodeOf = [regionCode](const QString& code) { return inRegion(code, regionCode); };
     }
-    std::set<QString> years;  // of the organisation-years to register
     // The file's organisation-years under the codes they would be stored with.
     std::vector<std::pair<const FileOrganisation*, QString>> arriving;
     std::unordered_set<QString> arrivingKeys;
@@ -690,47 +702,82 @@ Result<SeveralOrganisationsInput> enterSeveralOrganisations(
         const FileOrganisation& organisation = *arrived;
         const QString key = yearCodeKey(organisation.year, code);
         if (plan.storedCodeByFileKey.contains(key)) {
-            return refused({u"Информация за "_s + year + u" год НЕ введена!"_s, QString(),
+            planned.refusal = {u"Информация за "_s + file.year() + u" год НЕ введена!"_s, QString(),
                 u"Организация  в  файле: "_s + organisation.shortName,
                 u"записана в файле передачи дважды: код "_s + code + u", "_s + organisation.year + u" год."_s,
-                QString(), u"   Ввод информации НЕВОЗМОЖЕН!"_s});
+                QString(), inputImpossible};
+            return planned;
         }
         if (const auto found = registered->find(key); found != registered->end()) {
             // The year of the organisation-year found, which in a file of several years need not be the file's.
-            return refused({u"Информация за "_s + organisation.year + u" год уже введена!"_s, QString(),
+            planned.refusal = {u"Информация за "_s + organisation.year + u" год уже введена!"_s, QString(),
                 u"Организация в VOSKEL:  "_s + found->second, u"Организация  в  файле: "_s + organisation.shortName,
                 QString(),
                 ownCodes ? u"Для повторного ввода - удалите информацию об организации из VOSKEL"_s
-                         : u"Для ввода - удалите информацию об организации из VOSKEL"_s});
+                         : u"Для ввода - удалите информацию об организации из VOSKEL"_s};
+            return planned;
         }
         plan.organisations.emplace_back(organisation.record, code);
         plan.storedCodeByFileKey.emplace(key, code);
-        years.insert(organisation.year);
+        planned.years.insert(organisation.year);
     }
-    if (plan.organisations.empty()) {
+    return planned;
+}
+
+/// The lines that name the organisations whose texts were shortened, with
+/// their fields; none when no text was.
+QStringList shortenedLines(const InputNotes& notes, const InputPlan& plan, const TransferFile& file)
+{
+    QStringList shortened;
+    if (notes.shortened.empty()) {
+        return shortened;
+    }
+    shortened.append(u"Тексты, длиннее полей VOSKEL, сокращены у организаций:"_s);
+    std::vector<QString> named;
+    const std::vector<FileOrganisation>& organisations = file.organisations();
+    for (const auto& [place, fields] : notes.shortened) {
+        const auto& [record, code] = plan.organisations[place];
+        const auto found = std::lower_bound(organisations.begin(), organisations.end(), record,
+            [](const FileOrganisation& organisation, dbf::Rec wanted) { return organisation.record < wanted; });
+        named.push_back(code + u"  "_s + found->shortName + u": "_s + fields.join(u", "_s));
+    }
+    appendListed(shortened, named);
+    return shortened;
+}
+
+}  // namespace
+
+Result<SeveralOrganisationsInput> enterSeveralOrganisations(
+    dbf::Database& bank, TransferFile& file, const QString& regionCode)
+{
+    const bool ownCodes = keepsOwnCodes(file.sender());
+    auto refusal = refusalOfFile(file, regionCode, ownCodes);
+    if (!refusal) {
+        return failure(refusal);
+    }
+    if (*refusal) {
+        return refused(**refusal);
+    }
+    auto planned = planOfSeveral(bank, file, regionCode, ownCodes);
+    if (!planned) {
+        return failure(planned);
+    }
+    if (planned->refusal) {
+        return refused(*planned->refusal);
+    }
+    if (planned->plan.organisations.empty()) {
         return refused(
             {u"В файле передачи нет медицинских организаций!"_s, QString(), u"Информация в VOSKEL НЕ вводится! "_s});
     }
-    auto notes = enter(bank, file, plan);
+    auto notes = enter(bank, file, planned->plan);
     if (!notes) {
         return failure(notes);
     }
-    QStringList shortened;
-    if (!notes->shortened.empty()) {
-        shortened.append(u"Тексты, длиннее полей VOSKEL, сокращены у организаций:"_s);
-        std::vector<QString> named;
-        const std::vector<FileOrganisation>& organisations = file.organisations();
-        for (const auto& [place, fields] : notes->shortened) {
-            const auto& [record, code] = plan.organisations[place];
-            const auto found = std::lower_bound(organisations.begin(), organisations.end(), record,
-                [](const FileOrganisation& organisation, dbf::Rec wanted) { return organisation.record < wanted; });
-            named.push_back(code + u"  "_s + found->shortName + u": "_s + fields.join(u", "_s));
-        }
-        appendListed(shortened, named);
-    }
-    const QStringList entered(years.begin(), years.end());
-    return SeveralOrganisationsInput {
-        true, joinedGroups({{enteredYearsMessage(entered)}, shortened, leftOutLines(*notes)}), entered};
+    const QStringList entered(planned->years.begin(), planned->years.end());
+    return SeveralOrganisationsInput {true,
+        joinedGroups(
+            {{enteredYearsMessage(entered)}, shortenedLines(*notes, planned->plan, file), leftOutLines(*notes)}),
+        entered};
 }
 
 QString enteredYearsMessage(const QStringList& years)

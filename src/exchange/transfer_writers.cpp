@@ -147,6 +147,69 @@ struct FileContent
     std::optional<QString> code;  ///< the organisation whose rows are taken; every row of the year when none
 };
 
+/// Copies into `scratch` the first record of the bank's serv, stamped with the
+/// file's kind and year and without the password, and the whole of serv_Q7.
+Result<> copyServiceTables(dbf::Database& bank, dbf::Database& scratch, const QString& kind, const QString& year)
+{
+    auto servTable = bank.table(u"serv"_s);
+    if (!servTable) {
+        return failure(servTable);
+    }
+    auto servCopy = copyRows(scratch, QString::fromUtf16(member::serv), **servTable,
+        [](const dbf::Table& table, dbf::Rec record) { return shell::firstRecord(table) == record; });
+    if (!servCopy) {
+        return failure(servCopy);
+    }
+    auto servMember = scratch.table(QString::fromUtf16(member::serv));
+    if (!servMember) {
+        return failure(servMember);
+    }
+    const std::vector<std::pair<const char*, QString>> stamp {{"inf1", kind}, {"year", year}, {"p_word", QString()}};
+    dbf::Transaction stamping(scratch);
+    if (auto noted = noteInServ(**servMember, stamp); !noted) {
+        return noted;
+    }
+    if (auto committed = stamping.commit(); !committed) {
+        return committed;
+    }
+    auto registration = bank.table(u"serv_Q7"_s);
+    if (!registration) {
+        return failure(registration);
+    }
+    const RowFilter everyRow = [](const dbf::Table&, dbf::Rec) { return true; };
+    if (auto copied = copyRows(scratch, QString::fromUtf16(member::registration), **registration, everyRow); !copied) {
+        return failure(copied);
+    }
+    return ok();
+}
+
+/// Copies into `scratch` the rows of `year` of each selection; gives the
+/// members that took no row and are left out of the file.
+Result<QStringList> copySelections(
+    dbf::Database& bank, dbf::Database& scratch, const FileContent& content, const QString& year)
+{
+    QStringList emptyMembers;
+    for (const Selection& selection : content.selections) {
+        auto table = bank.table(QString::fromUtf16(selection.table));
+        if (!table) {
+            return failure(table);
+        }
+        auto rows = rowsOf(**table, year, content.code);
+        if (!rows) {
+            return failure(rows);
+        }
+        const QString name = QString::fromUtf16(selection.member);
+        auto any = copyRows(scratch, name, **table, *rows);
+        if (!any) {
+            return failure(any);
+        }
+        if (!*any && !selection.keptWhenEmpty) {
+            emptyMembers.append(name);
+        }
+    }
+    return emptyMembers;
+}
+
 /// Makes the members in a staging folder of tmp/, archives them into
 /// archive/ under a temporary name that takes the place of an earlier file
 /// only when whole, then notes the kind and year in serv.
@@ -174,64 +237,15 @@ Result<QString> writeTransferFile(Workspace& workspace, const FileContent& conte
         return refuse(scratch.error());
     }
 
-    QStringList emptyMembers;
-    const auto makeMembers = [&]() -> Result<> {
-        auto servTable = bank.table(u"serv"_s);
-        if (!servTable) {
-            return failure(servTable);
-        }
-        auto servCopy = copyRows(**scratch, QString::fromUtf16(member::serv), **servTable,
-            [](const dbf::Table& table, dbf::Rec record) { return shell::firstRecord(table) == record; });
-        if (!servCopy) {
-            return failure(servCopy);
-        }
-        auto servMember = (*scratch)->table(QString::fromUtf16(member::serv));
-        if (!servMember) {
-            return failure(servMember);
-        }
-        const std::vector<std::pair<const char*, QString>> stamp {
-            {"inf1", content.kind}, {"year", year}, {"p_word", QString()}};
-        dbf::Transaction stamping(**scratch);
-        if (auto noted = noteInServ(**servMember, stamp); !noted) {
-            return noted;
-        }
-        if (auto committed = stamping.commit(); !committed) {
-            return committed;
-        }
-        auto registration = bank.table(u"serv_Q7"_s);
-        if (!registration) {
-            return failure(registration);
-        }
-        const RowFilter everyRow = [](const dbf::Table&, dbf::Rec) { return true; };
-        if (auto copied = copyRows(**scratch, QString::fromUtf16(member::registration), **registration, everyRow);
-            !copied) {
-            return failure(copied);
-        }
-        for (const Selection& selection : content.selections) {
-            auto table = bank.table(QString::fromUtf16(selection.table));
-            if (!table) {
-                return failure(table);
-            }
-            auto rows = rowsOf(**table, year, content.code);
-            if (!rows) {
-                return failure(rows);
-            }
-            const QString name = QString::fromUtf16(selection.member);
-            auto any = copyRows(**scratch, name, **table, *rows);
-            if (!any) {
-                return failure(any);
-            }
-            if (!*any && !selection.keptWhenEmpty) {
-                emptyMembers.append(name);
-            }
-        }
-        return ok();
-    };
-    if (auto made = makeMembers(); !made) {
-        return refuse(made.error());
+    if (auto copied = copyServiceTables(bank, **scratch, content.kind, year); !copied) {
+        return refuse(copied.error());
+    }
+    const Result<QStringList> emptyMembers = copySelections(bank, **scratch, content, year);
+    if (!emptyMembers) {
+        return refuse(emptyMembers.error());
     }
     (*scratch)->closeAll();
-    for (const QString& name : emptyMembers) {
+    for (const QString& name : *emptyMembers) {
         if (!QFile::remove(QDir(membersFolder).filePath(name))) {
             return refuse({u"Не удалось удалить файл %1."_s.arg(nativePath(QDir(membersFolder).filePath(name)))});
         }

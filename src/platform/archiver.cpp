@@ -374,6 +374,73 @@ std::optional<QString> memberNamedTooLong(const ArchiverRun& run, const QList<Ar
     return std::nullopt;
 }
 
+/// Why an archive is refused by its listing: an entry that is no plain file of
+/// the expected folder with an expected ending, or a listed size past the
+/// rule's limit or the free disk of the staging folder; empty when neither.
+Result<QString> refusalByListing(
+    const QList<ArchiveEntry>& entries, const ExtractionRule& rule, const QString& stagingFolder)
+{
+    for (const ArchiveEntry& entry : entries) {
+        if (QString stray = strayReason(entry, rule); !stray.isEmpty()) {
+            return stray;
+        }
+    }
+    qint64 listedSize = 0;
+    for (const ArchiveEntry& entry : entries) {
+        if (entry.size > rule.sizeLimit - listedSize) {
+            return u"по его оглавлению в нём больше %1 %2"_s.arg(
+                bytes(rule.sizeLimit), agreedNoun(rule.sizeLimit, u"байта", u"байт", u"байт"));
+        }
+        listedSize += entry.size;
+    }
+    const Result<qint64> freeSpace = freeDiskSpace(stagingFolder);
+    if (!freeSpace) {
+        return tl::unexpected(freeSpace.error());
+    }
+    if (listedSize > *freeSpace) {
+        return u"в нём %1 %2, а на диске с папкой %3 свободно %4"_s.arg(bytes(listedSize),
+            agreedNoun(listedSize, u"байт", u"байта", u"байт"), nativePath(stagingFolder), bytes(*freeSpace));
+    }
+    return QString();
+}
+
+/// The entries that a rule takes from an archive, and the names they are extracted under.
+struct TakenEntries
+{
+    QList<ArchiveEntry> members;
+    QStringList names;
+};
+
+/// The entries that `rule` takes, in the listing's order; refused with the
+/// reason when one of them is not the only entry of its name.
+tl::expected<TakenEntries, QString> takenEntries(const QList<ArchiveEntry>& entries, const ExtractionRule& rule)
+{
+    // A member name given to the archiver also picks an entry of the same name
+    // in other letters where the disk ignores case, so a taken member must be
+    // the only entry of its name.
+    QHash<QString, int> entriesNamed;
+    QHash<QString, int> entriesNamedAlike;  // the same letters too
+    for (const ArchiveEntry& entry : entries) {
+        ++entriesNamed[comparable(entry.path)];
+        ++entriesNamedAlike[QString(entry.path).replace(u'\\', u'/')];
+    }
+    TakenEntries taken;
+    for (const ArchiveEntry& entry : entries) {
+        if (const std::optional<QString> name = allowedName(entry, rule)) {
+            if (entriesNamedAlike.value(QString(entry.path).replace(u'\\', u'/')) > 1) {
+                return tl::unexpected(u"запись %1 указана в его оглавлении дважды"_s.arg(entry.path));
+            }
+            if (entriesNamed.value(comparable(entry.path)) > 1) {
+                return tl::unexpected(
+                    u"в нём несколько записей %1, отличающихся лишь регистром букв"_s.arg(entry.path));
+            }
+            taken.members.append(entry);
+            taken.names.append(*name);
+        }
+    }
+    return taken;
+}
+
 }  // namespace
 
 std::optional<QList<ListedEntry>> parseListing(const QString& output)
@@ -544,52 +611,19 @@ Result<QList<TakenMember>> Archiver::extractSafely(
     if (!entries) {
         return tl::unexpected(entries.error());
     }
-
-    for (const ArchiveEntry& entry : *entries) {
-        if (const QString stray = strayReason(entry, rule); !stray.isEmpty()) {
-            return refuse(stray);
-        }
+    const Result<QString> refusal = refusalByListing(*entries, rule, stagingFolder);
+    if (!refusal) {
+        return tl::unexpected(refusal.error());
     }
-    qint64 listedSize = 0;
-    for (const ArchiveEntry& entry : *entries) {
-        if (entry.size > rule.sizeLimit - listedSize) {
-            return refuse(u"по его оглавлению в нём больше %1 %2"_s.arg(
-                bytes(rule.sizeLimit), agreedNoun(rule.sizeLimit, u"байта", u"байт", u"байт")));
-        }
-        listedSize += entry.size;
+    if (!refusal->isEmpty()) {
+        return refuse(*refusal);
     }
-    const Result<qint64> freeSpace = freeDiskSpace(stagingFolder);
-    if (!freeSpace) {
-        return tl::unexpected(freeSpace.error());
+    const tl::expected<TakenEntries, QString> chosen = takenEntries(*entries, rule);
+    if (!chosen) {
+        return refuse(chosen.error());
     }
-    if (listedSize > *freeSpace) {
-        return refuse(u"в нём %1 %2, а на диске с папкой %3 свободно %4"_s.arg(bytes(listedSize),
-            agreedNoun(listedSize, u"байт", u"байта", u"байт"), nativePath(stagingFolder), bytes(*freeSpace)));
-    }
-
-    // A member name given to the archiver also picks an entry of the same name
-    // in other letters where the disk ignores case, so a taken member must be
-    // the only entry of its name.
-    QHash<QString, int> entriesNamed;
-    QHash<QString, int> entriesNamedAlike;  // the same letters too
-    for (const ArchiveEntry& entry : *entries) {
-        ++entriesNamed[comparable(entry.path)];
-        ++entriesNamedAlike[QString(entry.path).replace(u'\\', u'/')];
-    }
-    QList<ArchiveEntry> members;
-    QStringList names;
-    for (const ArchiveEntry& entry : *entries) {
-        if (const std::optional<QString> name = allowedName(entry, rule)) {
-            if (entriesNamedAlike.value(QString(entry.path).replace(u'\\', u'/')) > 1) {
-                return refuse(u"запись %1 указана в его оглавлении дважды"_s.arg(entry.path));
-            }
-            if (entriesNamed.value(comparable(entry.path)) > 1) {
-                return refuse(u"в нём несколько записей %1, отличающихся лишь регистром букв"_s.arg(entry.path));
-            }
-            members.append(entry);
-            names.append(*name);
-        }
-    }
+    const QList<ArchiveEntry>& members = chosen->members;
+    const QStringList& names = chosen->names;
     if (members.isEmpty()) {
         return QList<TakenMember> {};
     }

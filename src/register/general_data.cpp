@@ -1,5 +1,6 @@
 #include "register/general_data.h"
 
+#include "data/bank_texts.h"
 #include "platform/dbf/database.h"
 #include "platform/program_folder.h"
 #include "register/name_checks.h"
@@ -151,15 +152,6 @@ CardLayout regionNew()
                 line(u"E-mail"_s, "e_mail")}},
     };
     return card;
-}
-
-QString withoutTrailingBlanks(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ') {
-        --end;
-    }
-    return text.left(end);
 }
 
 /// The fields a row keeps whatever the carry-over brings.
@@ -316,7 +308,7 @@ Result<> CardRow::store(const QByteArray& field, const QString& text)
         return failure(index);
     }
     // A field keeps no trailing blanks: a text that differs from the stored one only in those changes nothing.
-    if (table_->text(*record_, *index) == withoutTrailingBlanks(text)) {
+    if (table_->text(*record_, *index) == data::storedText(text)) {
         return ok();
     }
     dbf::Transaction change(*bank_);

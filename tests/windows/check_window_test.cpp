@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <map>
+#include <set>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace voskel;
@@ -413,6 +415,84 @@ TEST(TransferFileCheckWindow, AFailedPrintIsToldAndNoEarlierReportIsCopiedForIt)
     exchange::checkTransferFile(bank.workspace, staged.file);
     EXPECT_TRUE(bank.reports.paths.isEmpty());
     EXPECT_FALSE(QFile::exists(bank.scratch(u"77_09ero.rtf"_s)));
+}
+
+/// The check buttons and the headings of the dose kinds, top to bottom, a
+/// heading in brackets; and whether every check under a heading stands
+/// indented from the others, each counter in one column.
+QStringList checkRows(const QDialog& window, bool& laidInColumns)
+{
+    std::map<QString, const QLineEdit*> boxes;
+    for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        boxes[box->accessibleName()] = box;
+    }
+    const auto at = [&window](const QWidget* control) { return control->mapTo(&window, QPoint()); };
+    std::vector<std::pair<int, QString>> rows;
+    std::set<int> flushLeft;
+    std::set<int> indented;
+    std::set<int> counters;
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        const auto counted = boxes.find(u"Счетчик: "_s + button->accessibleName());
+        if (counted == boxes.end()) {
+            continue;
+        }
+        (button->accessibleName().contains(u':') ? indented : flushLeft).insert(at(button).x());
+        counters.insert(at(counted->second).x());
+        rows.emplace_back(at(button).y(), button->accessibleName());
+    }
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->accessibleName().endsWith(u" доз"_s)) {
+            rows.emplace_back(at(label).y(), u'[' + label->accessibleName() + u']');
+        }
+    }
+    laidInColumns = flushLeft.size() == 1 && indented.size() == 1 && counters.size() == 1
+        && *indented.begin() > *flushLeft.begin();
+    std::sort(rows.begin(), rows.end());
+    QStringList names;
+    for (const auto& [top, name] : rows) {
+        names.append(name);
+    }
+    return names;
+}
+
+TEST(CheckWindows, EachLaysEveryCheckInTheOrderOfTheFormWithTheDoseKindsUnderTheirHeadings)
+{
+    const QString calculated = u"[Проверка РАССЧИТАННЫХ доз]"_s;
+    const QString measured = u"[Проверка ИЗМЕРЕННЫХ доз]"_s;
+    const struct
+    {
+        const char* window;
+        QString okpo;
+        QString focused;  ///< the first check enabled
+    } cases[] = {
+        {"bank", OkpoButton, OkpoButton},
+        {"file", OkpoButton, OkpoButton},
+        {"region", u"Проверка кода ОКПО организации"_s, CalculatedDoses},
+    };
+    for (const auto& kind : cases) {
+        SCOPED_TRACE(kind.window);
+        Installation bank;
+        bank.context.gnYearW = u"2020"_s;
+        StagedFile staged;
+        test::Dialogue dialogue({
+            ui::expectWindow([&](QDialog& window) {
+                bool laidInColumns = false;
+                EXPECT_EQ(checkRows(window, laidInColumns),
+                    QStringList({kind.okpo, calculated, CalculatedDoses, CalculatedExaminations, measured,
+                        MeasuredDoses, MeasuredExaminations, Radionuclides, Presence}));
+                EXPECT_TRUE(laidInColumns);
+                EXPECT_EQ(test::focused(window), checkButton(window, kind.focused));
+                window.close();
+            }),
+        });
+        if (kind.window == std::string_view("bank")) {
+            exchange::checkOrganisations(bank.workspace, {});
+        } else if (kind.window == std::string_view("file")) {
+            exchange::checkTransferFile(bank.workspace, staged.file);
+        } else {
+            exchange::checkRegionForm(bank.workspace, [](Workspace&) {});
+        }
+    }
 }
 
 TEST(RegionCheckWindow, ChecksTheGeneralisedFormAndWritesTheTransferFileOnYes)

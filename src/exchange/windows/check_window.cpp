@@ -56,6 +56,35 @@ const QString examinationsCaption = u"Процедуры - Исследован�
 const QString radionuclidesCaption = u"Проверка   РАДИОНУКЛИДНЫХ   исследований"_s;
 const QString presenceCaption = u"Проверка    НАЛИЧИЯ    доз"_s;
 
+/// The row of a check in the window: its button's caption, and the heading of
+/// the dose kind it stands under (empty for a check of its own).
+struct CheckRow
+{
+    QString caption;
+    QString group;
+};
+
+CheckRow rowOf(Check check, const CheckWindowKind& kind)
+{
+    switch (check) {
+    case Check::Okpo:
+        return {kind.okpoCaption, {}};
+    case Check::CalculatedDoses:
+        return {dosesCaption, calculatedGroup};
+    case Check::CalculatedExaminations:
+        return {examinationsCaption, calculatedGroup};
+    case Check::MeasuredDoses:
+        return {dosesCaption, measuredGroup};
+    case Check::MeasuredExaminations:
+        return {examinationsCaption, measuredGroup};
+    case Check::Radionuclides:
+        return {radionuclidesCaption, {}};
+    case Check::Presence:
+        return {presenceCaption, {}};
+    }
+    return {};
+}
+
 /// Text of the counters, drawn on the ground of shown values: dark, red once marked.
 const QColor counterText(0, 0, 0);
 const QColor markedText(255, 0, 0);
@@ -96,16 +125,21 @@ public:
             region->setMinimumWidth(region->fontMetrics().horizontalAdvance(region->text()) + 16);
             layout->addWidget(region);
         }
-        // One grid, so that every counter stands in one column: the checks of a
-        // dose kind indented under their group's heading.
+        // One grid of every check in the order of allChecks, so that every counter
+        // stands in one column: the checks of a dose kind indented under their
+        // group's heading.
         checks_ = new QGridLayout;
         checks_->setColumnMinimumWidth(0, fontMetrics().averageCharWidth() * 3);
         checks_->setColumnStretch(1, 1);
-        addCheck(Check::Okpo, kind_.okpoCaption);
-        addGroup(calculatedGroup, Check::CalculatedDoses, Check::CalculatedExaminations);
-        addGroup(measuredGroup, Check::MeasuredDoses, Check::MeasuredExaminations);
-        addCheck(Check::Radionuclides, radionuclidesCaption);
-        addCheck(Check::Presence, presenceCaption);
+        QString group;
+        for (Check check : allChecks) {
+            const CheckRow row = rowOf(check, kind_);
+            if (!row.group.isEmpty() && row.group != group) {
+                addHeading(row.group);
+            }
+            group = row.group;
+            addCheck(check, row.caption, row.group);
+        }
         layout->addLayout(checks_);
         if (kind_.advisesCorrection) {
             layout->addSpacing(layout->spacing());
@@ -191,15 +225,13 @@ private:
         checks_->addWidget(counter, row, 2);
     }
 
-    /// The heading of the two checks of one dose kind, and the two checks.
-    void addGroup(const QString& caption, Check doses, Check examinations)
+    /// The heading of the checks of one dose kind.
+    void addHeading(const QString& caption)
     {
         QLabel* heading = ui::plainLabel(caption);
         heading->setAccessibleName(spoken(caption));
         heading->setContentsMargins(0, heading->fontMetrics().height() / 3, 0, 0);
         checks_->addWidget(heading, checks_->rowCount(), 0, 1, 3);
-        addCheck(doses, dosesCaption, caption);
-        addCheck(examinations, examinationsCaption, caption);
     }
 
     static void paintAsShown(QLineEdit& box, const QColor& text)

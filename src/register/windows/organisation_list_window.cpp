@@ -107,6 +107,22 @@ QPushButton* listButton(const QString& caption, const QString& spoken, const QSt
 
 }  // namespace
 
+/// The buttons beside the grid, by what they do.
+struct OrganisationListWindow::Buttons
+{
+    QPushButton* choose;
+    QPushButton* card;
+    QPushButton* copy;
+    QPushButton* archive;
+    QPushButton* transfer;
+    QPushButton* checks;
+    QPushButton* deleteAll;
+    QPushButton* names;
+    QPushButton* reports;
+    QPushButton* code;
+    QPushButton* exit;
+};
+
 OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListActions& actions, OrganisationList& list)
     : Window(u"Список организаций"_s, ui::Closing::ByButtonsOnly)
     , workspace_(workspace)
@@ -122,6 +138,23 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     , resetButton_(listButton(u"&Сброс"_s, u"Сброс"_s, u"Возвращение к исходному состоянию"_s))
     , deleteButton_(listButton(u"&Удаление"_s, u"Удаление"_s, u"Удаление всей информации об организации"_s))
 {
+    setUpYears();
+    setUpGrid();
+    setUpCountAndSearch();
+    const Buttons buttons = makeButtons();
+    // The grid stays usable on an empty year: it shows its headings, and nothing more.
+    needRows_ = {buttons.choose, buttons.card, buttons.copy, buttons.archive, buttons.transfer, buttons.checks,
+        buttons.deleteAll, buttons.names, buttons.reports, searchText_};
+    connectControls(buttons);
+    layOut(buttons);
+    fitHeightToRows();
+
+    const QString& entered = workspace_.context.Str_NewO;
+    goTo(entered.isEmpty() ? 0 : list_.firstRowBeginningWith(entered).value_or(0));
+}
+
+void OrganisationListWindow::setUpYears()
+{
     const Result<QStringList> years = shell::yearList(workspace_.bank);
     years_->addItems(years ? *years : QStringList());
     if (years_->findText(list_.year()) < 0) {
@@ -129,9 +162,10 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     }
     years_->setCurrentText(list_.year());
     years_->setAccessibleName(u"Год"_s);
-    auto* yearLabel = new QLabel(u"&Год"_s);
-    yearLabel->setBuddy(years_);
+}
 
+void OrganisationListWindow::setUpGrid()
+{
     grid_->setModel(&list_);
     grid_->setAccessibleName(u"Список организаций"_s);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -154,7 +188,10 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
             list_.longestName(), [this](int position, const QString& name) { rename(position, name); }, grid_));
     grid_->setMinimumWidth(grid_->fontMetrics().averageCharWidth() * 90);
     grid_->installEventFilter(this);
+}
 
+void OrganisationListWindow::setUpCountAndSearch()
+{
     // The counters show up to 99,999 organisations whole.
     count_->setFixedWidth(ui::widthShowing(*count_, u"99999"_s));
     count_->setAlignment(Qt::AlignRight);
@@ -163,58 +200,64 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     searchButton_->setEnabled(false);
     resetButton_->setEnabled(false);
     setEnterButton(searchButton_);
+}
 
-    QPushButton* choose
-        = listButton(u"&В  ы  б  о  р"_s, u"Выбор"_s, u"Просмотр/редактирование информации о форме №3-ДОЗ"_s);
-    QPushButton* card
-        = listButton(u"&Организация"_s, u"Организация"_s, u"Ввод/редактирование/просмотр реквизитов организации"_s);
-    QPushButton* copyButton
-        = listButton(u"&К о п и я"_s, u"Копия"_s, u"Копирование информации об организации на следующий год"_s);
-    QPushButton* archive = listButton(
-        u"В &архив\\Из архива"_s, u"В архив или из архива"_s, u"Перевод информации об организации в архив и обратно"_s);
-    QPushButton* transfer = listButton(
-        u"&Файл передачи"_s, u"Файл передачи"_s, u"Создание файла передачи информации выбранной организации"_s);
-    QPushButton* checks
-        = listButton(u"&Проверка информации"_s, u"Проверка информации"_s, u"Проверка информации по полной схеме"_s);
-    QPushButton* deleteAll = listButton(u"Удаление вс&ех"_s, u"Удаление всех"_s, u"Удаление всей информации за год"_s);
-    QPushButton* names = listButton(
-        u"Органи&зации"_s, u"Организации"_s, u"Вывод наименований организаций и ответственных  лиц в Word"_s);
-    QPushButton* reports = listButton(u"О т &ч е т ы"_s, u"Отчеты"_s, u"Вывод наименований организаций и доз в Word"_s);
+OrganisationListWindow::Buttons OrganisationListWindow::makeButtons()
+{
+    Buttons buttons {
+        listButton(u"&В  ы  б  о  р"_s, u"Выбор"_s, u"Просмотр/редактирование информации о форме №3-ДОЗ"_s),
+        listButton(u"&Организация"_s, u"Организация"_s, u"Ввод/редактирование/просмотр реквизитов организации"_s),
+        listButton(u"&К о п и я"_s, u"Копия"_s, u"Копирование информации об организации на следующий год"_s),
+        listButton(u"В &архив\\Из архива"_s, u"В архив или из архива"_s,
+            u"Перевод информации об организации в архив и обратно"_s),
+        listButton(
+            u"&Файл передачи"_s, u"Файл передачи"_s, u"Создание файла передачи информации выбранной организации"_s),
+        listButton(u"&Проверка информации"_s, u"Проверка информации"_s, u"Проверка информации по полной схеме"_s),
+        listButton(u"Удаление вс&ех"_s, u"Удаление всех"_s, u"Удаление всей информации за год"_s),
+        listButton(
+            u"Органи&зации"_s, u"Организации"_s, u"Вывод наименований организаций и ответственных  лиц в Word"_s),
+        listButton(u"О т &ч е т ы"_s, u"Отчеты"_s, u"Вывод наименований организаций и доз в Word"_s),
+        listButton(u"Номер регистрации"_s, u"Номер регистрации"_s, u"Просмотр/замена номера регистрации организации"_s),
+        ui::exitButton(),
+    };
     // The code replacement stays out of the users' reach: its button is never shown.
-    QPushButton* codeButton = listButton(
-        u"Номер регистрации"_s, u"Номер регистрации"_s, u"Просмотр/замена номера регистрации организации"_s);
-    codeButton->hide();
-    QPushButton* exit = ui::exitButton();
-    // The grid stays usable on an empty year: it shows its headings, and nothing more.
-    needRows_ = {choose, card, copyButton, archive, transfer, checks, deleteAll, names, reports, searchText_};
+    buttons.code->hide();
+    return buttons;
+}
 
+void OrganisationListWindow::connectControls(const Buttons& buttons)
+{
     connect(years_, &QComboBox::currentTextChanged, this, &OrganisationListWindow::chooseYear);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         &OrganisationListWindow::refreshControls);
     connect(grid_, &QTableView::activated, this, &OrganisationListWindow::openWorkbench);
-    connect(choose, &QPushButton::clicked, this, &OrganisationListWindow::openWorkbench);
-    connect(card, &QPushButton::clicked, this, &OrganisationListWindow::openCard);
-    connect(copyButton, &QPushButton::clicked, this, &OrganisationListWindow::copy);
-    connect(archive, &QPushButton::clicked, this, &OrganisationListWindow::toggleArchive);
+    connect(buttons.choose, &QPushButton::clicked, this, &OrganisationListWindow::openWorkbench);
+    connect(buttons.card, &QPushButton::clicked, this, &OrganisationListWindow::openCard);
+    connect(buttons.copy, &QPushButton::clicked, this, &OrganisationListWindow::copy);
+    connect(buttons.archive, &QPushButton::clicked, this, &OrganisationListWindow::toggleArchive);
     connect(deleteButton_, &QPushButton::clicked, this, &OrganisationListWindow::deleteOrganisation);
-    connect(transfer, &QPushButton::clicked, this, &OrganisationListWindow::writeTransferFile);
-    connect(checks, &QPushButton::clicked, this, &OrganisationListWindow::runChecks);
-    connect(deleteAll, &QPushButton::clicked, this, &OrganisationListWindow::deleteWholeYear);
-    connect(names, &QPushButton::clicked, this, &OrganisationListWindow::printNames);
-    connect(reports, &QPushButton::clicked, this, &OrganisationListWindow::printDoseReports);
-    connect(codeButton, &QPushButton::clicked, this, &OrganisationListWindow::replaceRegistrationCode);
+    connect(buttons.transfer, &QPushButton::clicked, this, &OrganisationListWindow::writeTransferFile);
+    connect(buttons.checks, &QPushButton::clicked, this, &OrganisationListWindow::runChecks);
+    connect(buttons.deleteAll, &QPushButton::clicked, this, &OrganisationListWindow::deleteWholeYear);
+    connect(buttons.names, &QPushButton::clicked, this, &OrganisationListWindow::printNames);
+    connect(buttons.reports, &QPushButton::clicked, this, &OrganisationListWindow::printDoseReports);
+    connect(buttons.code, &QPushButton::clicked, this, &OrganisationListWindow::replaceRegistrationCode);
     connect(searchButton_, &QPushButton::clicked, this, &OrganisationListWindow::search);
     connect(resetButton_, &QPushButton::clicked, this, &OrganisationListWindow::dropSearch);
-    connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.exit, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+QLayout* OrganisationListWindow::buttonGroups(const Buttons& buttons)
+{
     auto* one = new QGroupBox(u"[ ОДНА организация ]"_s);
     auto* oneLayout = new QVBoxLayout(one);
-    for (QPushButton* button : {choose, card, copyButton, archive, deleteButton_, transfer, codeButton}) {
+    for (QPushButton* button :
+        {buttons.choose, buttons.card, buttons.copy, buttons.archive, deleteButton_, buttons.transfer, buttons.code}) {
         oneLayout->addWidget(button);
     }
     auto* all = new QGroupBox(u"[ ВСЕ органиции ]"_s);
     auto* allLayout = new QVBoxLayout(all);
-    for (QPushButton* button : {checks, deleteAll, names, reports}) {
+    for (QPushButton* button : {buttons.checks, buttons.deleteAll, buttons.names, buttons.reports}) {
         allLayout->addWidget(button);
     }
     // The names list's counter stays after the print, showing the number printed.
@@ -230,19 +273,27 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     readRow_->hide();
     allLayout->addWidget(readRow_);
     // The buttons of both groups are one width, with room beside the longest caption.
+    const std::initializer_list<QPushButton*> shown {buttons.choose, buttons.card, buttons.copy, buttons.archive,
+        deleteButton_, buttons.transfer, buttons.checks, buttons.deleteAll, buttons.names, buttons.reports};
     int buttonWidth = 0;
-    for (QPushButton* button :
-        {choose, card, copyButton, archive, deleteButton_, transfer, checks, deleteAll, names, reports}) {
+    for (QPushButton* button : shown) {
         buttonWidth = std::max(buttonWidth, button->sizeHint().width());
     }
-    for (QPushButton* button :
-        {choose, card, copyButton, archive, deleteButton_, transfer, checks, deleteAll, names, reports}) {
+    for (QPushButton* button : shown) {
         button->setMinimumWidth(buttonWidth + fontMetrics().averageCharWidth() * 3);
     }
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(one);
-    buttons->addWidget(all);
-    buttons->addStretch(1);
+    auto* column = new QVBoxLayout;
+    column->addWidget(one);
+    column->addWidget(all);
+    column->addStretch(1);
+    return column;
+}
+
+void OrganisationListWindow::layOut(const Buttons& buttons)
+{
+    auto* yearLabel = new QLabel(u"&Год"_s);
+    yearLabel->setBuddy(years_);
+    QLayout* groups = buttonGroups(buttons);
 
     auto* top = new QHBoxLayout;
     top->addWidget(yearLabel);
@@ -255,7 +306,7 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(grid_, 1);
-    middle->addLayout(buttons);
+    middle->addLayout(groups);
 
     auto* searchLabel = ui::plainLabel(u"[ Поиск организации по совпадению с заданной строкой ]"_s);
     searchLabel->setBuddy(searchText_);
@@ -264,7 +315,7 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     searchRow->addWidget(searchButton_);
     searchRow->addWidget(resetButton_);
     searchRow->addSpacing(searchRow->spacing() * 6);
-    searchRow->addWidget(exit);
+    searchRow->addWidget(buttons.exit);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -272,11 +323,16 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
     layout->addWidget(searchLabel);
     layout->addLayout(searchRow);
 
-    const QList<QWidget*> tabOrder {years_, grid_, choose, card, copyButton, archive, deleteButton_, transfer, checks,
-        deleteAll, names, reports, searchText_, searchButton_, resetButton_, exit};
+    const QList<QWidget*> tabOrder {years_, grid_, buttons.choose, buttons.card, buttons.copy, buttons.archive,
+        deleteButton_, buttons.transfer, buttons.checks, buttons.deleteAll, buttons.names, buttons.reports, searchText_,
+        searchButton_, resetButton_, buttons.exit};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
+}
+
+void OrganisationListWindow::fitHeightToRows()
+{
     // Tall enough for the year's rows, as far as the screen allows, and never below the buttons.
     const int rowsHeight = grid_->horizontalHeader()->sizeHint().height()
         + grid_->verticalHeader()->defaultSectionSize() * (list_.rowCount() + 1) + grid_->frameWidth() * 2;
@@ -286,9 +342,6 @@ OrganisationListWindow::OrganisationListWindow(Workspace& workspace, const ListA
         height = std::min(height, screen->availableGeometry().height() - fontMetrics().height() * 3);
     }
     resize(sizeHint().width(), std::max(height, minimumSizeHint().height()));
-
-    const QString& entered = workspace_.context.Str_NewO;
-    goTo(entered.isEmpty() ? 0 : list_.firstRowBeginningWith(entered).value_or(0));
 }
 
 void OrganisationListWindow::keyPressEvent(QKeyEvent* event)

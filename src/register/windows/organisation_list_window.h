@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -39,6 +40,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Buttons;
+
+    void setUpYears();
+    void setUpGrid();
+    void setUpCountAndSearch();
+    [[nodiscard]] Buttons makeButtons();
+    void connectControls(const Buttons& buttons);
+    /// The buttons of one organisation and of all, each group framed, one width.
+    [[nodiscard]] QLayout* buttonGroups(const Buttons& buttons);
+    /// The year row above the grid, the buttons beside it, the search below, and the order of Tab.
+    void layOut(const Buttons& buttons);
+    /// Makes the window tall enough for the year's rows, as far as the screen allows.
+    void fitHeightToRows();
+
     void chooseYear();
     void search();
     void dropSearch();

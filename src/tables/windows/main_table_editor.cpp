@@ -160,6 +160,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The three pages: read only in an archived year, row 18 titled, each typed cell stored.
+    void setUpPages();
+    /// The pages on their tabs, with the mean-dose step run on a click on its tab.
+    void layPages();
+    /// The header line, the tabs and the buttons below them.
+    void layOut();
+    void openNearlyAsWideAsTheScreen();
     [[nodiscard]] QWidget* rowEighteenTitle(bool button);
     void changePage(int page);
     void leave(int page);
@@ -213,6 +220,21 @@ MainTableEditor::MainTableEditor(
     , printButton_(ui::pushButton(u"Пе&чать средних доз"_s))
     , exitButton_(ui::exitButton())
 {
+    setUpPages();
+    layPages();
+    layOut();
+    showCounts();
+    showDoses();
+    openNearlyAsWideAsTheScreen();
+    if (editable_) {
+        counts_->focusFirstCell();
+    } else {
+        tabs_->tabBar()->setFocus();
+    }
+}
+
+void MainTableEditor::setUpPages()
+{
     counts_->setReadOnly(!editable_);
     doses_->setReadOnly(!editable_);
     counts_->setRowTitle(totalRow - 1, rowEighteenTitle(editable_));
@@ -237,7 +259,10 @@ MainTableEditor::MainTableEditor(
             means_->setColours(row, column, {meanDoseBackground, {}});
         }
     }
+}
 
+void MainTableEditor::layPages()
+{
     // Cells wide enough for every digit of their fields may make the pages wider than a
     // small screen: they scroll sideways there.
     tabs_->addTab(ui::sidewaysScrolled(counts_), u"&Процедуры"_s);
@@ -254,7 +279,10 @@ MainTableEditor::MainTableEditor(
             runMeanDoseStep();
         }
     });
+}
 
+void MainTableEditor::layOut()
+{
     correction_->hide();
     printButton_->hide();
     exitButton_->setEnabled(false);
@@ -274,19 +302,15 @@ MainTableEditor::MainTableEditor(
     layout->addWidget(header);
     layout->addWidget(tabs_);
     layout->addLayout(buttons);
+}
 
-    showCounts();
-    showDoses();
+void MainTableEditor::openNearlyAsWideAsTheScreen()
+{
     // The cells grow with the window: it opens nearly as wide as the screen, so that
     // a region's totals in bold show whole.
     const QSize room = screen()->availableGeometry().size() * 19 / 20;
     resize(std::max(minimumSizeHint().width(), std::min(sizeHint().width(), room.width())),
         std::max(minimumSizeHint().height(), std::min(sizeHint().height(), room.height())));
-    if (editable_) {
-        counts_->focusFirstCell();
-    } else {
-        tabs_->tabBar()->setFocus();
-    }
 }
 
 QWidget* MainTableEditor::rowEighteenTitle(bool button)

@@ -149,6 +149,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The three pages: read only in an archived year, row 10 titled, each typed cell stored.
+    void setUpPages();
+    /// The pages on their tabs, with the mean-dose step run on a click on its tab.
+    void layPages();
+    /// The threshold of the mean-dose page, hidden until that page shows.
+    void setUpThreshold();
+    /// The year and the threshold above the tabs, the buttons below them.
+    void layOut();
     [[nodiscard]] QWidget* totalRowTitle(Page page);
     void changePage(int page);
     void leave(int page);
@@ -202,6 +210,22 @@ RadionuclideEditor::RadionuclideEditor(Workspace& workspace, FormOwner owner, Ra
     , printButton_(ui::pushButton(u"&Печать"_s))
     , exitButton_(ui::exitButton())
 {
+    setUpPages();
+    layPages();
+    setUpThreshold();
+    layOut();
+    showCounts();
+    showDoses();
+    showMeans();
+    if (editable_) {
+        counts_->focusFirstCell();
+    } else {
+        tabs_->tabBar()->setFocus();
+    }
+}
+
+void RadionuclideEditor::setUpPages()
+{
     counts_->setReadOnly(!editable_);
     doses_->setReadOnly(!editable_);
     counts_->setRowTitle(radionuclideTotalRow - 1, totalRowTitle(CountPage));
@@ -223,7 +247,10 @@ RadionuclideEditor::RadionuclideEditor(Workspace& workspace, FormOwner owner, Ra
         }
         return stored;
     });
+}
 
+void RadionuclideEditor::layPages()
+{
     tabs_->addTab(counts_, u"&Исследования"_s);
     tabs_->addTab(doses_, u"&Дозы"_s);
     tabs_->addTab(meanGrid_, u"&Средние дозы"_s);
@@ -238,10 +265,10 @@ RadionuclideEditor::RadionuclideEditor(Workspace& workspace, FormOwner owner, Ra
             runMeanStep();
         }
     });
+}
 
-    QLineEdit* year = ui::shownValue(owner_.year, u"год"_s);
-    year->setEnabled(false);
-    year->setMaximumWidth(year->fontMetrics().horizontalAdvance(u"00000"_s) + 16);
+void RadionuclideEditor::setUpThreshold()
+{
     threshold_->setAccessibleName(u"Доза >="_s);
     threshold_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(u"^\\d{0,4}([.,]\\d{0,2})?$"_s), threshold_));
@@ -250,8 +277,11 @@ RadionuclideEditor::RadionuclideEditor(Workspace& workspace, FormOwner owner, Ra
     threshold_->installEventFilter(this);
     thresholdLabel_->setBuddy(threshold_);
     connect(threshold_, &QLineEdit::returnPressed, this, &RadionuclideEditor::recolourByThresholdAlone);
-    printButton_->setToolTip(u"Печать средних доз на одно исследование"_s);
+}
 
+void RadionuclideEditor::layOut()
+{
+    printButton_->setToolTip(u"Печать средних доз на одно исследование"_s);
     computation_->setVisible(editable_ && owner_.layout() == FormLayout::Old);
     thresholdLabel_->hide();
     threshold_->hide();
@@ -261,6 +291,9 @@ RadionuclideEditor::RadionuclideEditor(Workspace& workspace, FormOwner owner, Ra
     connect(printButton_, &QPushButton::clicked, this, &RadionuclideEditor::print);
     connect(exitButton_, &QPushButton::clicked, this, &RadionuclideEditor::exit);
 
+    QLineEdit* year = ui::shownValue(owner_.year, u"год"_s);
+    year->setEnabled(false);
+    year->setMaximumWidth(year->fontMetrics().horizontalAdvance(u"00000"_s) + 16);
     auto* top = new QHBoxLayout;
     top->addWidget(ui::plainLabel(u"год"_s));
     top->addWidget(year);
@@ -278,15 +311,6 @@ RadionuclideEditor::RadionuclideEditor(Workspace& workspace, FormOwner owner, Ra
     layout->addLayout(top);
     layout->addWidget(tabs_);
     layout->addLayout(buttons);
-
-    showCounts();
-    showDoses();
-    showMeans();
-    if (editable_) {
-        counts_->focusFirstCell();
-    } else {
-        tabs_->tabBar()->setFocus();
-    }
 }
 
 QWidget* RadionuclideEditor::totalRowTitle(Page page)
