@@ -470,29 +470,7 @@ std::unique_ptr<Table> TableAccess::make(std::unique_ptr<Table::State> state)
 
 bool Table::State::hasChanges() const
 {
-    return created || count != committedCount || !changed.empty() || moved || (memo && !memo->appended.isEmpty())
-        || !besidePath.isEmpty();
-}
-
-Rec Table::State::appendedPerBlock() const
-{
-    constexpr int blockBytes = 1 << 20;
-    return static_cast<Rec>(std::max(1, blockBytes / recordLength));
-}
-
-const char* Table::State::record(Rec record) const
-{
-    if (inAppendedBlock(record) && record < count) {
-        const Rec place = record - committedCount;
-        return appended[place / appendedPerBlock()].constData() + qint64(place % appendedPerBlock()) * recordLength;
-    }
-    if (!changed.empty()) {
-        if (const auto found = changed.find(record); found != changed.end()) {
-            return found->second.constData();
-        }
-    }
-    const Rec stored = moved ? (*moved)[record] : record;
-    return reinterpret_cast<const char*>(map) + headerLength + qint64(stored) * recordLength;
+    return created || recordsChanged() || (memo && !memo->appended.isEmpty()) || !besidePath.isEmpty();
 }
 
 char* Table::State::changeableRecord(Rec record)
@@ -500,19 +478,7 @@ char* Table::State::changeableRecord(Rec record)
     if (mayWriteBeside && !besideRefused && !inAppendedBlock(record) && !changed.contains(record)) {
         holdLess();
     }
-    if (inAppendedBlock(record)) {
-        const Rec place = record - committedCount;
-        return appended[place / appendedPerBlock()].data() + qint64(place % appendedPerBlock()) * recordLength;
-    }
-    if (const auto found = changed.find(record); found != changed.end()) {
-        return found->second.data();
-    }
-    if (mapWritable && !moved && record < committedCount) {
-        // The file beside is the transaction's own until the journal names it.
-        return reinterpret_cast<char*>(const_cast<uchar*>(map)) + headerLength + qint64(record) * recordLength;
-    }
-    QByteArray bytes(this->record(record), recordLength);
-    return changed.emplace(record, std::move(bytes)).first->second.data();
+    return changeable(record);
 }
 
 Rec Table::State::appendBlank()
@@ -520,54 +486,14 @@ Rec Table::State::appendBlank()
     if (mayWriteBeside && !besideRefused) {
         holdLess();
     }
-    const Rec record = count++;
-    if (!inAppendedBlock(record)) {
-        changed[record] = blankRecord();
-        if (moved) {
-            moved->push_back(appendedRecord);
-        }
-        return record;
-    }
-    const Rec perBlock = appendedPerBlock();
-    if ((record - committedCount) % perBlock == 0) {
-        appended.emplace_back();
-    }
-    // A block grows by doubling up to its full size, so that a few records
-    // take little room and a full block no more than it holds.
-    QByteArray& block = appended.back();
-    if (block.size() + recordLength > block.capacity()) {
-        const Rec held = static_cast<Rec>(block.size() / recordLength);
-        block.reserve(qsizetype(std::min(perBlock, std::max<Rec>(8, 2 * held))) * recordLength);
-    }
-    const qsizetype at = block.size();
-    block.resize(at + recordLength);
-    blankInto(block.data() + at);
+    const Rec record = appendRecord();
+    blankInto(changeable(record));
     return record;
-}
-
-void Table::State::dropRecordsFrom(Rec first)
-{
-    for (Rec record = first; record < count; ++record) {
-        changed.erase(record);
-    }
-    if (moved) {
-        moved->resize(first);
-    } else {
-        const Rec kept = first > committedCount ? first - committedCount : 0;
-        const Rec perBlock = appendedPerBlock();
-        appended.resize((kept + perBlock - 1) / perBlock);
-        if (kept % perBlock != 0) {
-            appended.back().truncate(qsizetype(kept % perBlock) * recordLength);
-        }
-    }
-    count = first;
 }
 
 void Table::State::dropChanges()
 {
-    changed.clear();
-    moved.reset();
-    appended.clear();
+    forgetRecordChanges();
     besideRefused = false;
     if (!besidePath.isEmpty()) {
         dropBeside();
@@ -715,26 +641,6 @@ FileChange memoChange(const MemoFile& memo)
         std::nullopt};
 }
 
-/// The records that a commit in place writes, ascending: the changed ones and
-/// those that show another record of the file than their own.
-std::vector<Rec> recordsToWrite(const Table::State& state)
-{
-    std::vector<Rec> records;
-    records.reserve(state.changed.size());
-    for (const auto& entry : state.changed) {
-        records.push_back(entry.first);
-    }
-    if (state.moved) {
-        for (Rec record = 0; record < state.moved->size(); ++record) {
-            if ((*state.moved)[record] != record && !state.changed.contains(record)) {
-                records.push_back(record);
-            }
-        }
-    }
-    std::sort(records.begin(), records.end());
-    return records;
-}
-
 }  // namespace
 
 bool Table::State::rewritesBeside() const
@@ -746,23 +652,13 @@ bool Table::State::rewritesBeside() const
     // Records appended past the end cost the journal nothing and are not counted.
     qint64 inPlace = qint64(std::max(count, committedCount) - count) * recordLength;
     const auto cost = [&](Rec record) { return record < committedCount ? 2 * qint64(recordLength) : recordLength; };
-    for (const auto& entry : changed) {
-        inPlace += cost(entry.first);
-        if (inPlace > inPlaceLimit) {
-            return true;
-        }
-    }
-    if (moved) {
-        for (Rec record = 0; record < moved->size(); ++record) {
-            if ((*moved)[record] != record && !changed.contains(record)) {
-                inPlace += cost(record);
-                if (inPlace > inPlaceLimit) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    bool tooMuch = false;
+    forEachRewritten([&](Rec record) {
+        inPlace += cost(record);
+        tooMuch = inPlace > inPlaceLimit;
+        return !tooMuch;
+    });
+    return tooMuch;
 }
 
 Result<> Table::State::writeWholeFileTo(const QString& target, bool durable) const
@@ -921,10 +817,7 @@ Result<> Table::State::writeHeldBeside()
 #endif
     besidePath = target;
     header = QByteArray(reinterpret_cast<const char*>(map), headerLength);
-    committedCount = count;
-    changed.clear();
-    appended.clear();
-    moved.reset();
+    heldByFile();
     return ok();
 }
 
@@ -1000,7 +893,7 @@ std::vector<FileChange> Table::State::plannedChanges() const
     }
     FileChange table {path, false, {}, std::nullopt};
     table.writes.push_back(Piece {0, changedHeader().left(descriptorSize)});
-    const std::vector<Rec> records = recordsToWrite(*this);
+    const std::vector<Rec> records = recordsToWrite();
     for (std::size_t i = 0; i < records.size();) {
         Piece run {headerLength + qint64(records[i]) * recordLength, {}};
         std::size_t j = i;
@@ -1511,53 +1404,14 @@ Result<> Table::pack()
     }
     records.resize(kept);
     state.keepFrom(firstDeleted, records);
+    state.tellReset();
     return ok();
 }
 
 void Table::keepOnly(const std::vector<Rec>& records)
 {
     state_->keepFrom(0, records);
-}
-
-void Table::State::keepFrom(Rec first, const std::vector<Rec>& records)
-{
-    // Record `first + i` takes the place of `records[i]`: changed bytes move
-    // along, the others are read from the file where they stand. Appended
-    // records leave their blocks for `changed`, where moved records are kept.
-    for (Rec record = committedCount; !moved && record < count; ++record) {
-        changed.emplace(record, QByteArray(this->record(record), recordLength));
-    }
-    appended.clear();
-    const bool wasMoved = moved.has_value();
-    const std::vector<Rec> stored = wasMoved ? std::move(*moved) : std::vector<Rec>();
-    const auto storedOf = [&](Rec record) {
-        if (wasMoved) {
-            return record < stored.size() ? stored[record] : appendedRecord;
-        }
-        return record < committedCount ? record : appendedRecord;
-    };
-    std::vector<Rec> next(first + records.size());
-    for (Rec record = 0; record < first; ++record) {
-        next[record] = storedOf(record);
-    }
-    std::unordered_map<Rec, QByteArray> nextChanged;
-    for (const auto& [record, bytes] : changed) {
-        if (record < first) {
-            nextChanged.emplace(record, bytes);
-        }
-    }
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const Rec from = records[i];
-        const Rec into = first + Rec(i);
-        next[into] = storedOf(from);
-        if (const auto found = changed.find(from); found != changed.end()) {
-            nextChanged.emplace(into, found->second);
-        }
-    }
-    changed = std::move(nextChanged);
-    moved = std::move(next);
-    count = Rec(moved->size());
-    tellReset();
+    state_->tellReset();
 }
 
 }  // namespace voskel::dbf

@@ -4,6 +4,7 @@
 
 #include "platform/dbf/database.h"
 #include "platform/dbf/journal.h"
+#include "platform/dbf/record_store.h"
 #include "platform/dbf/table.h"
 
 #include <QFile>
@@ -40,34 +41,18 @@ struct MemoFile
     QByteArray appended;
 };
 
-struct Table::State
+/// An open table: its file, its layout and its records (see RecordStore).
+struct Table::State : RecordStore
 {
     QString path;
     QByteArray header;  ///< as the file holds it, field descriptors included
     Layout layout;
     std::vector<int> offsets;  ///< of each field within a record
     CodePage codePage = CodePage::Cp1251;
-    int headerLength = 0;
-    int recordLength = 1;
-    Rec committedCount = 0;  ///< records in the file
-    Rec count = 0;  ///< records with the transaction's changes
     /// Made by Database::create: written whole at commit.
     bool created = false;
     QFile file;
-    const uchar* map = nullptr;
     qint64 fileSize = 0;
-    /// Records changed by the transaction in progress; also those it appended
-    /// below committedCount (after a zap) or once it moved records.
-    std::unordered_map<Rec, QByteArray> changed;
-    /// Set once the transaction moved records (a pack, keepOnly): for each
-    /// record, the record of the file that it shows unless it is changed;
-    /// `appendedRecord` for one that exists only in `changed`.
-    std::optional<std::vector<Rec>> moved;
-    static constexpr Rec appendedRecord = ~Rec(0);
-    /// While no record moved, the records appended from committedCount on, end
-    /// to end in blocks of appendedPerBlock() records, as the file will hold
-    /// them: a commit writes them without copying them again.
-    std::vector<QByteArray> appended;
     std::unique_ptr<MemoFile> memo;
     /// Set for a table of a journalled folder: a transaction that changes much
     /// of it may write it beside itself before the commit, and hold little.
@@ -80,9 +65,6 @@ struct Table::State
     QString besidePath;
     /// Writing beside failed in this transaction: it holds what it changes.
     bool besideRefused = false;
-    /// The file beside is mapped for writing: its records are changed where
-    /// they stand, and the transaction holds none of them.
-    bool mapWritable = false;
     std::vector<RecordWatcher*> watchers;
     /// The orders findByKey keeps, by their key fields; they watch the table.
     std::vector<std::pair<QList<QByteArray>, std::unique_ptr<KeyedOrder>>> keptOrders;
@@ -90,19 +72,13 @@ struct Table::State
     ~State();
 
     [[nodiscard]] bool hasChanges() const;
-    [[nodiscard]] const char* record(Rec record) const;
     /// The record's bytes for changing; watchers are told after the change.
     [[nodiscard]] char* changeableRecord(Rec record);
     /// A blank record at the end; gives its number.
     Rec appendBlank();
-    /// Drops the records from `first` on, so that the table holds `first`.
-    void dropRecordsFrom(Rec first);
-    /// Forgets every change and move of the records; count stays as it is.
+    /// Forgets every change and move of the records and the file written
+    /// beside; count stays as it is.
     void dropChanges();
-    /// Records in a block of `appended`: about a mebibyte.
-    [[nodiscard]] Rec appendedPerBlock() const;
-    /// Whether `record` stands in a block of `appended`.
-    [[nodiscard]] bool inAppendedBlock(Rec record) const { return !moved && record >= committedCount; }
     void tellChanged(Rec record) const;
     void tellReset() const;
     /// The table now has another layout: orders over it end.
@@ -121,9 +97,6 @@ struct Table::State
     /// After a commit that kept the sizes: the changes are in the file, which
     /// the mapping already shows; only the header is read again.
     void settle();
-    /// Keeps the records before `first` and puts `records`, in that order,
-    /// after them; the others go. Only the record numbers move.
-    void keepFrom(Rec first, const std::vector<Rec>& records);
     /// Drops the changes of the transaction and reads the file again.
     [[nodiscard]] Result<> reload();
     /// Closes the file so that it can be written, cut or deleted.
