@@ -13,11 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::dbf {
 namespace {
 
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 /// The table's name without ".dbf", as given.
 QString baseName(const QString& name)
 {
@@ -205,12 +200,7 @@ std::vector<FileChange> replacementChanges(const Table::State& target, const Tab
         changes.push_back(FileChange {target.path, false, {Piece {0, table}}, table.size()});
     }
     if (replacement.memo) {
-        const QFileInfo targetFile(target.path);
-        const QString memoName = targetFile.completeBaseName() + u".fpt"_s;
-        QString memoPath = existingFile(targetFile.absolutePath(), memoName);
-        if (memoPath.isEmpty()) {
-            memoPath = targetFile.dir().filePath(memoName);
-        }
+        const QString memoPath = memoPathOf(target.path);
         const QByteArray memo = replacement.wholeMemoFile();
         changes.push_back(FileChange {memoPath, false, {Piece {0, memo}}, memo.size()});
         changes.push_back(FileChange {replacement.memo->path, true, {}, std::nullopt});

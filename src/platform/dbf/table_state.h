@@ -4,6 +4,7 @@
 
 #include "platform/dbf/database.h"
 #include "platform/dbf/journal.h"
+#include "platform/dbf/paths.h"
 #include "platform/dbf/record_store.h"
 #include "platform/dbf/table.h"
 
@@ -150,9 +151,6 @@ struct Table::State : RecordStore
 /// left there cannot be deleted (a rollback would take it for the table), or
 /// when the disk has not the room.
 [[nodiscard]] Result<> clearBeside(const QString& path, qint64 newSize);
-
-/// The path of `fileName` in `folder` whatever its letter case; empty when there is none.
-[[nodiscard]] QString existingFile(const QString& folder, const QString& fileName);
 
 /// Reads a table file's header and maps the file; a damaged table is a failure
 /// that names it.
