@@ -1,3 +1,6 @@
+// An open table: what it holds beside its records, and the table's reads and
+// changes by field.
+
 #include "platform/dbf/code_page.h"
 #include "platform/dbf/field_bytes.h"
 #include "platform/dbf/keyed_order.h"
@@ -10,9 +13,6 @@
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
-
-// An open table: what it holds beside its records, and the table's reads and
-// changes by field.
 
 namespace voskel::dbf {
 

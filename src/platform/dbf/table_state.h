@@ -58,7 +58,7 @@ struct Table::State : RecordStore
     /// Set for a table of a journalled folder: a transaction that changes much
     /// of it may write it beside itself before the commit, and hold little.
     bool mayWriteBeside = false;
-    /// Once the records held passed what a commit writes in place: the new
+    /// Once the records held passed their limit (see holdsTooMuch): the new
     /// file beside the table (its name with `newFileSuffix`), holding the
     /// table as the transaction has left it so far. `file`, `map`,
     /// `fileSize`, `header` and `committedCount` are then the new file's, and
@@ -92,8 +92,9 @@ struct Table::State : RecordStore
     [[nodiscard]] QByteArray memoBytes(quint32 block) const;
 
     /// Whether the transaction's changes leave the files of the table their
-    /// sizes: then its mapping stays valid through the commit and shows what
-    /// was written, and a commit costs what it changed, not the table's size.
+    /// sizes: then, written in place, its mapping stays valid through the
+    /// commit and shows what was written, and a commit costs what it changed,
+    /// not the table's size.
     [[nodiscard]] bool keepsItsSize() const;
     /// After a commit that kept the sizes: the changes are in the file, which
     /// the mapping already shows; only the header is read again.
@@ -108,10 +109,10 @@ struct Table::State : RecordStore
     /// The header as it will be after the transaction: count and date of change.
     [[nodiscard]] QByteArray changedHeader() const;
     /// Whether the commit writes the table whole into a new file beside it,
-    /// which then takes its place, rather than writing it in place: when the
-    /// transaction moved or dropped records and writing them in place, with
-    /// the journal's copy of what they overwrite, would take more than a
-    /// little memory. Then memory stays flat whatever the table's size.
+    /// which then takes its place, rather than writing it in place: when
+    /// writing its changed and moved records in place, with the journal's
+    /// copy of what they overwrite, would take more than a mebibyte, whatever
+    /// the change. Then memory stays flat whatever the table's size.
     [[nodiscard]] bool rewritesBeside() const;
     /// Writes the table file as it will be after the transaction into `path`
     /// in pieces, and makes it durable.
@@ -119,8 +120,8 @@ struct Table::State : RecordStore
     /// The size of the table file after the transaction.
     [[nodiscard]] qint64 wholeSize() const;
     /// Whether the transaction holds more records than it should: changed
-    /// ones past what a commit writes in place, or appended ones past their
-    /// limit where writing the table beside costs no more than twice them.
+    /// ones past 8 MiB, or appended ones past that where writing the table
+    /// beside costs no more than twice them.
     [[nodiscard]] bool holdsTooMuch() const;
     /// Before a record is changed or appended: once the records held pass the
     /// limit, writes them into the file beside, so that what the transaction
