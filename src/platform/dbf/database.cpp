@@ -226,18 +226,7 @@ bool wroteBeside(Table::State& state, const QString& newPath, const QString& rig
         }
         return clearBeside(rightsOf, 0) && state.moveBeside(newPath);
     }
-    if (!clearBeside(rightsOf, state.wholeSize())) {
-        return false;
-    }
-    Result<> written = state.writeWholeFileTo(newPath);
-    if (written) {
-        // The table keeps the rights it had: the new file was made with the folder's defaults.
-        written = disk::setPermissions(newPath, QFile::permissions(rightsOf));
-    }
-    if (!written && QFile::exists(newPath)) {
-        (void)disk::remove(newPath);
-    }
-    return written.has_value();
+    return clearBeside(rightsOf, state.wholeSize()) && state.writeWholeFileWithRights(newPath, rightsOf, true);
 }
 
 /// What a commit writes: the planned changes of the files, the tables they
@@ -289,12 +278,19 @@ void planReplacement(CommitPlan& plan, const Database::State& database, Table& t
     plan.written.push_back(&target);
 }
 
-/// A table's own changes, written in one of three ways. One written beside
-/// while it changed is finished there and takes the table's place. Any other
-/// is written whole beside now when writing it in place would take much of
-/// the journal and of memory (see rewritesBeside), or in place, with the
-/// journal's copy of what it overwrites, when it must or that cannot be
-/// done. Tables of a scratch folder are written in place.
+/// Whether the commit writes the table whole beside itself now, having
+/// written it there: when writing it in place would take much of the journal
+/// and of memory (see rewritesBeside) and that can be done. Tables of a
+/// scratch folder are written in place.
+bool writesBesideNow(const Database::State& database, Table::State& state, const QString& newPath)
+{
+    return !database.journalPath.isEmpty() && state.rewritesBeside() && wroteBeside(state, newPath, state.path);
+}
+
+/// A table's own changes, written in one of three ways: one written beside
+/// while it changed is finished there and takes the table's place; any
+/// other is written whole beside now (writesBesideNow) or else in place,
+/// with the journal's copy of what it overwrites.
 Result<> planTable(CommitPlan& plan, const Database::State& database, Table& table)
 {
     Table::State& state = TableAccess::of(table);
@@ -304,7 +300,7 @@ Result<> planTable(CommitPlan& plan, const Database::State& database, Table& tab
         if (auto finished = state.finishBeside(); !finished) {
             return finished;
         }
-    } else if (database.journalPath.isEmpty() || !state.rewritesBeside() || !wroteBeside(state, newPath, state.path)) {
+    } else if (!writesBesideNow(database, state, newPath)) {
         plan.add(state.plannedChanges());
         return ok();
     }

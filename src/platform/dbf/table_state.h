@@ -117,6 +117,9 @@ struct Table::State : RecordStore
     /// Writes the table file as it will be after the transaction into `path`
     /// in pieces, and makes it durable.
     [[nodiscard]] Result<> writeWholeFileTo(const QString& path, bool durable = true) const;
+    /// writeWholeFileTo `target`, which takes the rights of the file at
+    /// `rightsOf`; nothing stays at `target` when it fails.
+    [[nodiscard]] Result<> writeWholeFileWithRights(const QString& target, const QString& rightsOf, bool durable) const;
     /// The size of the table file after the transaction.
     [[nodiscard]] qint64 wholeSize() const;
     /// Whether the transaction holds more records than it should: changed

@@ -39,21 +39,6 @@ FileChange memoChange(const MemoFile& memo)
         std::nullopt};
 }
 
-/// Writes `state` whole into `target`, which takes the rights of `rightsOf`;
-/// nothing stays at `target` when it fails.
-Result<> writeWholeFileWithRights(const Table::State& state, const QString& target, const QString& rightsOf)
-{
-    Result<> written = state.writeWholeFileTo(target, false);
-    if (written) {
-        // The table keeps the rights it had: the new file was made with the folder's defaults.
-        written = disk::setPermissions(target, QFile::permissions(rightsOf));
-    }
-    if (!written && QFile::exists(target)) {
-        (void)disk::remove(target);
-    }
-    return written;
-}
-
 }  // namespace
 
 QByteArray Table::State::changedHeader() const
@@ -226,6 +211,19 @@ Result<> clearBeside(const QString& path, qint64 newSize)
     return ok();
 }
 
+Result<> Table::State::writeWholeFileWithRights(const QString& target, const QString& rightsOf, bool durable) const
+{
+    Result<> written = writeWholeFileTo(target, durable);
+    if (written) {
+        // The table keeps the rights it had: the new file was made with the folder's defaults.
+        written = disk::setPermissions(target, QFile::permissions(rightsOf));
+    }
+    if (!written && QFile::exists(target)) {
+        (void)disk::remove(target);
+    }
+    return written;
+}
+
 Result<> Table::State::writeHeldBeside()
 {
     const QString shown = besidePath.isEmpty() ? path : besidePath;
@@ -234,13 +232,13 @@ Result<> Table::State::writeHeldBeside()
     if (besidePath.isEmpty()) {
         written = clearBeside(path, wholeSize());
         if (written) {
-            written = writeWholeFileWithRights(*this, target, path);
+            written = writeWholeFileWithRights(target, path, false);
         }
     } else if (moved) {
         // Moved records are read from the file beside: the next one is written
         // beside it and takes its place.
         const QString next = besidePath + QLatin1StringView(newFileSuffix);
-        written = writeWholeFileWithRights(*this, next, besidePath);
+        written = writeWholeFileWithRights(next, besidePath, false);
         if (written) {
             file.close();
             map = nullptr;
