@@ -72,6 +72,8 @@ struct Table::State : RecordStore
 
     ~State();
 
+    // The records and those who watch them (table.cpp).
+
     [[nodiscard]] bool hasChanges() const;
     /// The record's bytes for changing; watchers are told after the change.
     [[nodiscard]] char* changeableRecord(Rec record);
@@ -103,11 +105,19 @@ struct Table::State : RecordStore
     [[nodiscard]] Result<> reload();
     /// Closes the file so that it can be written, cut or deleted.
     void release();
+
+    // What a commit writes of the table (table_writing.cpp): its changes in
+    // place, or the table whole in a new file beside it.
+
     /// The planned writes of the transaction's changes: the table file, then
     /// its memo file.
     [[nodiscard]] std::vector<FileChange> plannedChanges() const;
     /// The header as it will be after the transaction: count and date of change.
     [[nodiscard]] QByteArray changedHeader() const;
+    /// The whole table file as it will be after the transaction.
+    [[nodiscard]] QByteArray wholeFile() const;
+    /// The whole memo file as it will be after the transaction.
+    [[nodiscard]] QByteArray wholeMemoFile() const;
     /// Whether the commit writes the table whole into a new file beside it,
     /// which then takes its place, rather than writing it in place: when
     /// writing its changed and moved records in place, with the journal's
@@ -143,10 +153,6 @@ struct Table::State : RecordStore
     /// The planned changes when the table file is written beside: its place
     /// taken by `newPath`, and the memo file's writes in place.
     [[nodiscard]] std::vector<FileChange> plannedChangesBeside(const QString& newPath) const;
-    /// The whole table file as it will be after the transaction.
-    [[nodiscard]] QByteArray wholeFile() const;
-    /// The whole memo file as it will be after the transaction.
-    [[nodiscard]] QByteArray wholeMemoFile() const;
 };
 
 /// Readies the place beside the table at `path` for a new file of
