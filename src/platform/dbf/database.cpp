@@ -294,6 +294,7 @@ bool writesBesideNow(const Database::State& database, Table::State& state, const
 Result<> planTable(CommitPlan& plan, const Database::State& database, Table& table)
 {
     Table::State& state = TableAccess::of(table);
+    Q_ASSERT(state.brokenRule().isEmpty());
     plan.written.push_back(&table);
     const QString newPath = state.path + QLatin1StringView(newFileSuffix);
     if (!state.besidePath.isEmpty()) {
