@@ -1,5 +1,6 @@
 #include "platform/dbf/append_records.h"
 
+#include "platform/dbf/paths.h"
 #include "platform/dbf/table_state.h"
 
 #include <QDir>
@@ -48,11 +49,6 @@ constexpr auto nullFlagsType = static_cast<FieldType>('0');
 bool convertible(Kind from, Kind to)
 {
     return from == to || from == Kind::Text || to == Kind::Text;
-}
-
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
 }
 
 Result<std::vector<Carried>> carriedFields(const Table& target, const Table& source)

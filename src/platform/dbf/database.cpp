@@ -13,11 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace voskel::dbf {
 namespace {
 
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 /// The table's name without ".dbf", as given.
 QString baseName(const QString& name)
 {
@@ -205,12 +200,7 @@ std::vector<FileChange> replacementChanges(const Table::State& target, const Tab
         changes.push_back(FileChange {target.path, false, {Piece {0, table}}, table.size()});
     }
     if (replacement.memo) {
-        const QFileInfo targetFile(target.path);
-        const QString memoName = targetFile.completeBaseName() + u".fpt"_s;
-        QString memoPath = existingFile(targetFile.absolutePath(), memoName);
-        if (memoPath.isEmpty()) {
-            memoPath = targetFile.dir().filePath(memoName);
-        }
+        const QString memoPath = memoPathOf(target.path);
         const QByteArray memo = replacement.wholeMemoFile();
         changes.push_back(FileChange {memoPath, false, {Piece {0, memo}}, memo.size()});
         changes.push_back(FileChange {replacement.memo->path, true, {}, std::nullopt});
@@ -236,18 +226,157 @@ bool wroteBeside(Table::State& state, const QString& newPath, const QString& rig
         }
         return clearBeside(rightsOf, 0) && state.moveBeside(newPath);
     }
-    if (!clearBeside(rightsOf, state.wholeSize())) {
-        return false;
+    return clearBeside(rightsOf, state.wholeSize()) && state.writeWholeFileWithRights(newPath, rightsOf, true);
+}
+
+/// What a commit writes: the planned changes of the files, the tables they
+/// write, and the new files beside those written whole, which take their
+/// places when the changes are made.
+struct CommitPlan
+{
+    std::vector<FileChange> changes;
+    std::vector<Table*> written;
+    std::vector<Table*> writtenBeside;
+    std::vector<QString> newFiles;
+
+    [[nodiscard]] bool isBeside(const Table* table) const
+    {
+        return std::find(writtenBeside.begin(), writtenBeside.end(), table) != writtenBeside.end();
     }
-    Result<> written = state.writeWholeFileTo(newPath);
-    if (written) {
-        // The table keeps the rights it had: the new file was made with the folder's defaults.
-        written = disk::setPermissions(newPath, QFile::permissions(rightsOf));
+    /// Deletes the new files: nothing refers to them until the journal names them.
+    void dropNewFiles() const
+    {
+        for (const QString& path : newFiles) {
+            if (QFile::exists(path)) {
+                (void)disk::remove(path);
+            }
+        }
     }
-    if (!written && QFile::exists(newPath)) {
-        (void)disk::remove(newPath);
+    void add(std::vector<FileChange> tableChanges)
+    {
+        for (FileChange& change : tableChanges) {
+            changes.push_back(std::move(change));
+        }
     }
-    return written.has_value();
+};
+
+/// The file of `target` takes the content of `replacement`: written beside
+/// it when the folder has a journal, which then names the table replaced and
+/// saves none of its bytes; else in place.
+void planReplacement(CommitPlan& plan, const Database::State& database, Table& target, Table& replacement)
+{
+    Table::State& from = TableAccess::of(replacement);
+    const Table::State& to = TableAccess::of(target);
+    const QString newPath = to.path + QLatin1StringView(newFileSuffix);
+    const bool beside = !database.journalPath.isEmpty() && QFile::exists(to.path) && !to.hasChanges()
+        && wroteBeside(from, newPath, to.path);
+    if (beside) {
+        plan.newFiles.push_back(newPath);
+        plan.writtenBeside.push_back(&target);
+    }
+    plan.add(replacementChanges(to, from, beside));
+    plan.written.push_back(&target);
+}
+
+/// Whether the commit writes the table whole beside itself now, having
+/// written it there: when writing it in place would take much of the journal
+/// and of memory (see rewritesBeside) and that can be done. Tables of a
+/// scratch folder are written in place.
+bool writesBesideNow(const Database::State& database, Table::State& state, const QString& newPath)
+{
+    return !database.journalPath.isEmpty() && state.rewritesBeside() && wroteBeside(state, newPath, state.path);
+}
+
+/// A table's own changes, written in one of three ways: one written beside
+/// while it changed is finished there and takes the table's place; any
+/// other is written whole beside now (writesBesideNow) or else in place,
+/// with the journal's copy of what it overwrites.
+Result<> planTable(CommitPlan& plan, const Database::State& database, Table& table)
+{
+    Table::State& state = TableAccess::of(table);
+    Q_ASSERT(state.brokenRule().isEmpty());
+    plan.written.push_back(&table);
+    const QString newPath = state.path + QLatin1StringView(newFileSuffix);
+    if (!state.besidePath.isEmpty()) {
+        if (auto finished = state.finishBeside(); !finished) {
+            return finished;
+        }
+    } else if (!writesBesideNow(database, state, newPath)) {
+        plan.add(state.plannedChanges());
+        return ok();
+    }
+    plan.newFiles.push_back(newPath);
+    plan.writtenBeside.push_back(&table);
+    plan.add(state.plannedChangesBeside(newPath));
+    return ok();
+}
+
+/// Closes the files that the commit writes other than in place, and gives
+/// their tables. A table whose files keep their sizes stays mapped: the
+/// mapping shows the writes, and the next read needs no fresh mapping of the
+/// whole file. One written beside is another file after the commit.
+std::vector<Table*> releaseForWriting(const CommitPlan& plan, const Database::State& database)
+{
+    std::vector<Table*> released;
+    for (Table* table : plan.written) {
+        if (isReplacing(database.replacements, table) || plan.isBeside(table)
+            || !TableAccess::of(*table).keepsItsSize()) {
+            released.push_back(table);
+        }
+    }
+    for (const auto& [target, replacement] : database.replacements) {
+        released.push_back(replacement);
+    }
+    for (Table* table : released) {
+        TableAccess::of(*table).release();
+    }
+    return released;
+}
+
+/// After a failed commit: the files are as before, or wait for the journal.
+/// The transaction's end drops the changes and reads the files again.
+void putBack(const CommitPlan& plan, Database::State& database, const std::vector<Table*>& released)
+{
+    if (!QFile::exists(database.journalPath)) {
+        // The journal was never written: the new files are of no use.
+        plan.dropNewFiles();
+    }
+    database.unrecovered = !database.journalPath.isEmpty() && QFile::exists(database.journalPath);
+    for (Table* table : released) {
+        Table::State& state = TableAccess::of(*table);
+        if (!state.hasChanges() && !database.unrecovered) {
+            (void)state.reload();
+        }
+    }
+}
+
+/// After the commit: the tables written show their files, and the
+/// replacements close.
+Result<> readWritten(const CommitPlan& plan, Database::State& database, const std::vector<Table*>& released)
+{
+    const Replacements replaced = std::move(database.replacements);
+    database.replacements.clear();
+    for (const auto& [target, replacement] : replaced) {
+        TableAccess::of(*target).forgetWatchers();
+    }
+    Result<> reread = ok();
+    for (Table* table : plan.written) {
+        Table::State& state = TableAccess::of(*table);
+        if (std::find(released.begin(), released.end(), table) == released.end()) {
+            // Its orders followed every change and hold as they are.
+            state.settle();
+            continue;
+        }
+        if (auto loaded = state.reload(); !loaded && reread) {
+            reread = loaded;
+        }
+        state.tellReset();
+    }
+    for (const auto& replacing : replaced) {
+        Table* replacement = replacing.second;
+        std::erase_if(database.tables, [&](const auto& entry) { return entry.second.get() == replacement; });
+    }
+    return reread;
 }
 
 }  // namespace
@@ -304,128 +433,34 @@ Result<> Transaction::commit()
     if (auto usable = database.usable(); !usable) {
         return usable;
     }
-    std::vector<FileChange> changes;
-    std::vector<Table*> written;
-    /// Tables written whole into new files beside them, which take their places.
-    std::vector<QString> newFiles;
-    std::vector<Table*> writtenBeside;
-    const auto dropNewFiles = [&] {
-        for (const QString& path : newFiles) {
-            if (QFile::exists(path)) {
-                (void)disk::remove(path);
-            }
-        }
-    };
+    CommitPlan plan;
     for (const auto& [target, replacement] : database.replacements) {
-        Table::State& from = TableAccess::of(*replacement);
-        const Table::State& to = TableAccess::of(*target);
-        const QString newPath = to.path + QLatin1StringView(newFileSuffix);
-        // The journal names the table that the new file replaces and saves none of its bytes.
-        const bool beside = !database.journalPath.isEmpty() && QFile::exists(to.path) && !to.hasChanges()
-            && wroteBeside(from, newPath, to.path);
-        if (beside) {
-            newFiles.push_back(newPath);
-            writtenBeside.push_back(target);
-        }
-        for (FileChange& change : replacementChanges(to, from, beside)) {
-            changes.push_back(std::move(change));
-        }
-        written.push_back(target);
+        planReplacement(plan, database, *target, *replacement);
     }
     for (const auto& [key, table] : database.tables) {
-        Table::State& state = TableAccess::of(*table);
-        if (isReplacing(database.replacements, table.get()) || !state.hasChanges()) {
+        if (isReplacing(database.replacements, table.get()) || !TableAccess::of(*table).hasChanges()) {
             continue;
         }
-        written.push_back(table.get());
-        // Nothing refers to the new file until the journal names it: a kill
-        // leaves it for the next start to delete. A table written beside while
-        // it changed must be written beside; any other may be written in place.
-        const QString newPath = state.path + QLatin1StringView(newFileSuffix);
-        if (!state.besidePath.isEmpty()) {
-            if (auto finished = state.finishBeside(); !finished) {
-                dropNewFiles();
-                return finished;
-            }
-        } else if (database.journalPath.isEmpty() || !state.rewritesBeside()
-            || !wroteBeside(state, newPath, state.path)) {
-            for (FileChange& change : state.plannedChanges()) {
-                changes.push_back(std::move(change));
-            }
-            continue;
-        }
-        newFiles.push_back(newPath);
-        writtenBeside.push_back(table.get());
-        for (FileChange& change : state.plannedChangesBeside(newPath)) {
-            changes.push_back(std::move(change));
+        if (auto planned = planTable(plan, database, *table); !planned) {
+            plan.dropNewFiles();
+            return planned;
         }
     }
-    if (changes.empty()) {
+    if (plan.changes.empty()) {
         done_ = true;
         database.inTransaction = false;
         database.replacements.clear();
         return ok();
     }
 
-    // A table whose files keep their sizes stays mapped: the mapping shows
-    // the writes, and the next read needs no fresh mapping of the whole file.
-    std::vector<Table*> released;
-    for (Table* table : written) {
-        // A table written beside is another file after the commit, whatever its size.
-        const bool beside = std::find(writtenBeside.begin(), writtenBeside.end(), table) != writtenBeside.end();
-        if (isReplacing(database.replacements, table) || beside || !TableAccess::of(*table).keepsItsSize()) {
-            released.push_back(table);
-        }
-    }
-    for (const auto& [target, replacement] : database.replacements) {
-        released.push_back(replacement);
-    }
-    for (Table* table : released) {
-        TableAccess::of(*table).release();
-    }
-    Result<> applied = applyChanges(changes, database.journalPath);
-    if (!applied && !QFile::exists(database.journalPath)) {
-        // The journal was never written: the new files are of no use.
-        dropNewFiles();
-    }
-    if (!applied) {
-        // The files are as before, or wait for the journal; the destructor
-        // drops the changes and reads them again.
-        database.unrecovered = !database.journalPath.isEmpty() && QFile::exists(database.journalPath);
-        for (Table* table : released) {
-            Table::State& state = TableAccess::of(*table);
-            if (!state.hasChanges() && !database.unrecovered) {
-                (void)state.reload();
-            }
-        }
+    const std::vector<Table*> released = releaseForWriting(plan, database);
+    if (Result<> applied = applyChanges(plan.changes, database.journalPath); !applied) {
+        putBack(plan, database, released);
         return applied;
     }
-
     done_ = true;
     database.inTransaction = false;
-    const Replacements replaced = std::move(database.replacements);
-    database.replacements.clear();
-    for (const auto& [target, replacement] : replaced) {
-        TableAccess::of(*target).forgetWatchers();
-    }
-    Result<> reread = ok();
-    for (Table* table : written) {
-        Table::State& state = TableAccess::of(*table);
-        if (std::find(released.begin(), released.end(), table) == released.end()) {
-            // Its orders followed every change and hold as they are.
-            state.settle();
-            continue;
-        }
-        if (auto loaded = state.reload(); !loaded && reread) {
-            reread = loaded;
-        }
-        state.tellReset();
-    }
-    for (const auto& replacing : replaced) {
-        Table* replacement = replacing.second;
-        std::erase_if(database.tables, [&](const auto& entry) { return entry.second.get() == replacement; });
-    }
-    return reread;
+    return readWritten(plan, database, released);
 }
 
 }  // namespace voskel::dbf

@@ -1,5 +1,7 @@
 #include "platform/dbf/disk.h"
 
+#include "platform/dbf/paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -57,11 +59,6 @@ bool injectedFailure()
     }
     injection.fired = true;
     return true;
-}
-
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
 }
 
 Result<> injectedError(const QString& what, const QString& path)

@@ -1,6 +1,7 @@
 #include "platform/dbf/journal.h"
 
 #include "platform/dbf/disk.h"
+#include "platform/dbf/paths.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -38,11 +39,6 @@ struct Journal
     std::vector<FileImage> images;
     std::vector<ReplacedFile> replaced;
 };
-
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 quint64 checksum(const QByteArray& bytes)
 {
@@ -262,10 +258,10 @@ Result<> applyChanges(const std::vector<FileChange>& changes, const QString& jou
     if (journalPath.isEmpty()) {
         // A scratch folder: its tables are filled again before they are read
         // after a crash, so they are written without waiting for the disk.
+        // They are always written in place.
         for (const FileChange& change : changes) {
-            if (auto applied
-                = change.replacedByNewFile ? disk::rename(newFileOf(change.path), change.path) : apply(change, false);
-                !applied) {
+            Q_ASSERT(!change.replacedByNewFile);
+            if (auto applied = apply(change, false); !applied) {
                 return applied;
             }
         }

@@ -30,6 +30,7 @@ struct FileChange
     /// Instead of writes: a complete, durable file beside `path` (its name
     /// with `newFileSuffix`) that the change puts in its place. The old file
     /// stays under its name with `oldFileSuffix` until the change is made.
+    /// Only with a journal: a scratch folder's files are written in place.
     bool replacedByNewFile = false;
 };
 

@@ -4,6 +4,8 @@
 
 #include "platform/dbf/database.h"
 #include "platform/dbf/journal.h"
+#include "platform/dbf/paths.h"
+#include "platform/dbf/record_store.h"
 #include "platform/dbf/table.h"
 
 #include <QFile>
@@ -40,39 +42,23 @@ struct MemoFile
     QByteArray appended;
 };
 
-struct Table::State
+/// An open table: its file, its layout and its records (see RecordStore).
+struct Table::State : RecordStore
 {
     QString path;
     QByteArray header;  ///< as the file holds it, field descriptors included
     Layout layout;
     std::vector<int> offsets;  ///< of each field within a record
     CodePage codePage = CodePage::Cp1251;
-    int headerLength = 0;
-    int recordLength = 1;
-    Rec committedCount = 0;  ///< records in the file
-    Rec count = 0;  ///< records with the transaction's changes
     /// Made by Database::create: written whole at commit.
     bool created = false;
     QFile file;
-    const uchar* map = nullptr;
     qint64 fileSize = 0;
-    /// Records changed by the transaction in progress; also those it appended
-    /// below committedCount (after a zap) or once it moved records.
-    std::unordered_map<Rec, QByteArray> changed;
-    /// Set once the transaction moved records (a pack, keepOnly): for each
-    /// record, the record of the file that it shows unless it is changed;
-    /// `appendedRecord` for one that exists only in `changed`.
-    std::optional<std::vector<Rec>> moved;
-    static constexpr Rec appendedRecord = ~Rec(0);
-    /// While no record moved, the records appended from committedCount on, end
-    /// to end in blocks of appendedPerBlock() records, as the file will hold
-    /// them: a commit writes them without copying them again.
-    std::vector<QByteArray> appended;
     std::unique_ptr<MemoFile> memo;
     /// Set for a table of a journalled folder: a transaction that changes much
     /// of it may write it beside itself before the commit, and hold little.
     bool mayWriteBeside = false;
-    /// Once the records held passed what a commit writes in place: the new
+    /// Once the records held passed their limit (see holdsTooMuch): the new
     /// file beside the table (its name with `newFileSuffix`), holding the
     /// table as the transaction has left it so far. `file`, `map`,
     /// `fileSize`, `header` and `committedCount` are then the new file's, and
@@ -80,29 +66,22 @@ struct Table::State
     QString besidePath;
     /// Writing beside failed in this transaction: it holds what it changes.
     bool besideRefused = false;
-    /// The file beside is mapped for writing: its records are changed where
-    /// they stand, and the transaction holds none of them.
-    bool mapWritable = false;
     std::vector<RecordWatcher*> watchers;
     /// The orders findByKey keeps, by their key fields; they watch the table.
     std::vector<std::pair<QList<QByteArray>, std::unique_ptr<KeyedOrder>>> keptOrders;
 
     ~State();
 
+    // The records and those who watch them (table.cpp).
+
     [[nodiscard]] bool hasChanges() const;
-    [[nodiscard]] const char* record(Rec record) const;
     /// The record's bytes for changing; watchers are told after the change.
     [[nodiscard]] char* changeableRecord(Rec record);
     /// A blank record at the end; gives its number.
     Rec appendBlank();
-    /// Drops the records from `first` on, so that the table holds `first`.
-    void dropRecordsFrom(Rec first);
-    /// Forgets every change and move of the records; count stays as it is.
+    /// Forgets every change and move of the records and the file written
+    /// beside; count stays as it is.
     void dropChanges();
-    /// Records in a block of `appended`: about a mebibyte.
-    [[nodiscard]] Rec appendedPerBlock() const;
-    /// Whether `record` stands in a block of `appended`.
-    [[nodiscard]] bool inAppendedBlock(Rec record) const { return !moved && record >= committedCount; }
     void tellChanged(Rec record) const;
     void tellReset() const;
     /// The table now has another layout: orders over it end.
@@ -115,38 +94,47 @@ struct Table::State
     [[nodiscard]] QByteArray memoBytes(quint32 block) const;
 
     /// Whether the transaction's changes leave the files of the table their
-    /// sizes: then its mapping stays valid through the commit and shows what
-    /// was written, and a commit costs what it changed, not the table's size.
+    /// sizes: then, written in place, its mapping stays valid through the
+    /// commit and shows what was written, and a commit costs what it changed,
+    /// not the table's size.
     [[nodiscard]] bool keepsItsSize() const;
     /// After a commit that kept the sizes: the changes are in the file, which
     /// the mapping already shows; only the header is read again.
     void settle();
-    /// Keeps the records before `first` and puts `records`, in that order,
-    /// after them; the others go. Only the record numbers move.
-    void keepFrom(Rec first, const std::vector<Rec>& records);
     /// Drops the changes of the transaction and reads the file again.
     [[nodiscard]] Result<> reload();
     /// Closes the file so that it can be written, cut or deleted.
     void release();
+
+    // What a commit writes of the table (table_writing.cpp): its changes in
+    // place, or the table whole in a new file beside it.
+
     /// The planned writes of the transaction's changes: the table file, then
     /// its memo file.
     [[nodiscard]] std::vector<FileChange> plannedChanges() const;
     /// The header as it will be after the transaction: count and date of change.
     [[nodiscard]] QByteArray changedHeader() const;
+    /// The whole table file as it will be after the transaction.
+    [[nodiscard]] QByteArray wholeFile() const;
+    /// The whole memo file as it will be after the transaction.
+    [[nodiscard]] QByteArray wholeMemoFile() const;
     /// Whether the commit writes the table whole into a new file beside it,
-    /// which then takes its place, rather than writing it in place: when the
-    /// transaction moved or dropped records and writing them in place, with
-    /// the journal's copy of what they overwrite, would take more than a
-    /// little memory. Then memory stays flat whatever the table's size.
+    /// which then takes its place, rather than writing it in place: when
+    /// writing its changed and moved records in place, with the journal's
+    /// copy of what they overwrite, would take more than a mebibyte, whatever
+    /// the change. Then memory stays flat whatever the table's size.
     [[nodiscard]] bool rewritesBeside() const;
     /// Writes the table file as it will be after the transaction into `path`
     /// in pieces, and makes it durable.
     [[nodiscard]] Result<> writeWholeFileTo(const QString& path, bool durable = true) const;
+    /// writeWholeFileTo `target`, which takes the rights of the file at
+    /// `rightsOf`; nothing stays at `target` when it fails.
+    [[nodiscard]] Result<> writeWholeFileWithRights(const QString& target, const QString& rightsOf, bool durable) const;
     /// The size of the table file after the transaction.
     [[nodiscard]] qint64 wholeSize() const;
     /// Whether the transaction holds more records than it should: changed
-    /// ones past what a commit writes in place, or appended ones past their
-    /// limit where writing the table beside costs no more than twice them.
+    /// ones past 8 MiB, or appended ones past that where writing the table
+    /// beside costs no more than twice them.
     [[nodiscard]] bool holdsTooMuch() const;
     /// Before a record is changed or appended: once the records held pass the
     /// limit, writes them into the file beside, so that what the transaction
@@ -165,10 +153,6 @@ struct Table::State
     /// The planned changes when the table file is written beside: its place
     /// taken by `newPath`, and the memo file's writes in place.
     [[nodiscard]] std::vector<FileChange> plannedChangesBeside(const QString& newPath) const;
-    /// The whole table file as it will be after the transaction.
-    [[nodiscard]] QByteArray wholeFile() const;
-    /// The whole memo file as it will be after the transaction.
-    [[nodiscard]] QByteArray wholeMemoFile() const;
 };
 
 /// Readies the place beside the table at `path` for a new file of
@@ -177,9 +161,6 @@ struct Table::State
 /// left there cannot be deleted (a rollback would take it for the table), or
 /// when the disk has not the room.
 [[nodiscard]] Result<> clearBeside(const QString& path, qint64 newSize);
-
-/// The path of `fileName` in `folder` whatever its letter case; empty when there is none.
-[[nodiscard]] QString existingFile(const QString& folder, const QString& fileName);
 
 /// Reads a table file's header and maps the file; a damaged table is a failure
 /// that names it.
