@@ -44,6 +44,9 @@ public:
 
     /// Writes the order, stamped with the state of the table's file.
     [[nodiscard]] Result<> save(const QString& path) const;
+    /// Writes the order as `save` does unless the file at `path` was written
+    /// for this table as it is now and holds this very order.
+    [[nodiscard]] Result<> saveUnlessHeld(const QString& path) const;
 
     struct State;
 
