@@ -120,6 +120,9 @@ std::int64_t archiveSize(const QString& path)
 
 QString fairArchive;
 QString dailyArchive;
+/// The archive and its yardstick take about half a second each; six runs of
+/// each make a passing load on the machine weigh less in either.
+constexpr int archiveIterations = 6;
 
 /// A plain read of the tables an operation reads, by the name of its benchmark.
 const std::vector<std::pair<std::string, QStringList>>& tablesRead()
@@ -207,24 +210,31 @@ void registerAll()
     registerBenchmark("storing one cell, one year", [] { storeOneCell(*oneYear); });
     registerBenchmark("receiving one organisation", [&bank] { receiveOneOrganisation(bank); });
     registerBenchmark("receiving one organisation, one year", [] { receiveOneOrganisation(*oneYear); });
-    registerBenchmark("daily archive", [&bank] {
-        list.reset();
-        bank.bank->closeAll();
-        dailyArchive = take(shell::writeDailyArchive(bank.folder, bank.archiver, bank.context.idates));
-    });
-    registerBenchmark("7za -mx=1 of the same files", [&bank] {
-        // What writeDailyArchive has 7za do, without its listing, its flush and its rename.
-        fairArchive = QDir(bank.folder.scratchFolder()).filePath(u"fair.7z"_s);
-        QFile::remove(fairArchive);
-        QProcess archiver;
-        archiver.setWorkingDirectory(bank.folder.root());
-        archiver.start(bank.archiver.program(),
-            {u"a"_s, u"-t7z"_s, u"-mx=1"_s, u"-bd"_s, u"-y"_s, fairArchive, u"dbf/*.dbf"_s, u"dbf/*.fpt"_s,
-                u"dbf/*.sab"_s});
-        if (!archiver.waitForFinished(-1) || archiver.exitCode() != 0) {
-            take<void>(fail(u"7za не сжал папку: %1"_s.arg(QString::fromLocal8Bit(archiver.readAllStandardError()))));
-        }
-    });
+    registerBenchmark(
+        "daily archive",
+        [&bank] {
+            list.reset();
+            bank.bank->closeAll();
+            dailyArchive = take(shell::writeDailyArchive(bank.folder, bank.archiver, bank.context.idates));
+        },
+        archiveIterations);
+    registerBenchmark(
+        "7za -mx=1 of the same files",
+        [&bank] {
+            // What writeDailyArchive has 7za do, without its listing, its flush and its rename.
+            fairArchive = QDir(bank.folder.scratchFolder()).filePath(u"fair.7z"_s);
+            QFile::remove(fairArchive);
+            QProcess archiver;
+            archiver.setWorkingDirectory(bank.folder.root());
+            archiver.start(bank.archiver.program(),
+                {u"a"_s, u"-t7z"_s, u"-mx=1"_s, u"-bd"_s, u"-y"_s, fairArchive, u"dbf/*.dbf"_s, u"dbf/*.fpt"_s,
+                    u"dbf/*.sab"_s});
+            if (!archiver.waitForFinished(-1) || archiver.exitCode() != 0) {
+                take<void>(
+                    fail(u"7za не сжал папку: %1"_s.arg(QString::fromLocal8Bit(archiver.readAllStandardError()))));
+            }
+        },
+        archiveIterations);
     for (large_year::Operation& operation : large_year::operations()) {
         registerBenchmark(operation.name, std::move(operation.body), operation.iterations);
     }
