@@ -156,7 +156,8 @@ TEST_F(DbfIndex, AnIndexFileIsWrittenAgainOnlyWhenItDoesNotHoldTheOrder)
 }
 
 /// Keys of many widths, made of few letters so that long runs of keys share
-/// their first bytes, letters of both halves of the code page among them.
+/// their first bytes, letters of both halves of the code page among them,
+/// ordered as the file holds them and as a change leaves them.
 TEST(DbfIndexOrder, KeysOfEveryWidthAreInTheOrderOfTheirBytes)
 {
     const QString letters = u" 0aAzЁАЯая"_s;
@@ -166,13 +167,17 @@ TEST(DbfIndexOrder, KeysOfEveryWidthAreInTheOrderOfTheirBytes)
         auto database = take(Database::open(folder.path()));
         // The key joins two fields, so that it crosses a field's end.
         const int first = width / 2;
-        Table* table = take(database->create(u"wide"_s,
-            {{"FIRST", FieldType::Character, first, 0}, {"SECOND", FieldType::Character, width - first, 0}}));
+        // Wide records, so that a table is read in more than one piece of a mebibyte.
+        Layout layout {{"FIRST", FieldType::Character, first, 0}, {"SECOND", FieldType::Character, width - first, 0}};
+        for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+            layout.push_back({name, FieldType::Character, 254, 0});
+        }
+        Table* table = take(database->create(u"wide"_s, layout));
         std::vector<std::pair<QByteArray, Rec>> expected;
         {
             Transaction change(*database);
             std::uint32_t seed = 12345;
-            for (Rec record = 0; record < 300; ++record) {
+            for (Rec record = 0; record < 1000; ++record) {
                 QString text;
                 for (int at = 0; at < width; ++at) {
                     seed = seed * 1103515245 + 12345;
@@ -198,6 +203,9 @@ TEST(DbfIndexOrder, KeysOfEveryWidthAreInTheOrderOfTheirBytes)
         }
         const Index index = take(Index::build(*table, {"FIRST", "SECOND"}));
         EXPECT_EQ(orderOf(index), order);
+        Transaction change(*database);
+        take(table->setText(5, 2, u"изменена"_s));
+        EXPECT_EQ(orderOf(take(Index::build(*table, {"FIRST", "SECOND"}))), order) << "read through the change";
     }
 }
 

@@ -72,9 +72,11 @@ struct Index::State final : RecordWatcher
     }
 
     /// Reads the key and the deletion mark of `record` from the table.
-    void readKey(const Table::State& tableState, Rec record)
+    void readKey(const Table::State& tableState, Rec record) { readKey(tableState, record, tableState.record(record)); }
+
+    /// The same from the record's bytes.
+    void readKey(const Table::State& tableState, Rec record, const char* bytes)
     {
-        const char* bytes = tableState.record(record);
         char* key = keys.data() + std::size_t(record) * std::size_t(keyLength);
         for (std::size_t i = 0, at = 0; i < offsets.size(); at += static_cast<std::size_t>(lengths[i]), ++i) {
             std::memcpy(key + at, bytes + offsets[i], static_cast<std::size_t>(lengths[i]));
@@ -91,9 +93,39 @@ struct Index::State final : RecordWatcher
         const Table::State& tableState = TableAccess::of(*table);
         keys.assign(std::size_t(tableState.count) * std::size_t(keyLength), '\0');
         live.assign(tableState.count, false);
+        if (readKeysFromFile(tableState)) {
+            return;
+        }
         for (Rec record = 0; record < tableState.count; ++record) {
             readKey(tableState, record);
         }
+    }
+
+    /// Reads the keys of a table without changes from its file in large reads,
+    /// which costs less than touching every page of its mapping; false when
+    /// the table has changes or the file cannot be read so.
+    bool readKeysFromFile(const Table::State& tableState)
+    {
+        if (tableState.map == nullptr || tableState.hasChanges() || tableState.count == 0) {
+            return false;
+        }
+        QFile file(tableState.path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(tableState.headerLength)) {
+            return false;
+        }
+        const Rec perRead = static_cast<Rec>(std::max(1, (1 << 20) / tableState.recordLength));
+        std::vector<char> buffer(std::size_t(perRead) * std::size_t(tableState.recordLength));
+        for (Rec first = 0; first < tableState.count; first += perRead) {
+            const Rec records = std::min(perRead, tableState.count - first);
+            const qint64 wanted = qint64(records) * tableState.recordLength;
+            if (file.read(buffer.data(), wanted) != wanted) {
+                return false;
+            }
+            for (Rec i = 0; i < records; ++i) {
+                readKey(tableState, first + i, buffer.data() + std::size_t(i) * std::size_t(tableState.recordLength));
+            }
+        }
+        return true;
     }
 
     /// Bytes [at, at + 8) of a key as one number that orders as they do;
