@@ -314,7 +314,7 @@ Result<KeptRecords> keptRecords(dbf::Table& table, const Pass& pass, const Organ
     }
     // The order reads every record's key and deletion mark in one pass; the
     // pack that follows when some record is deleted renumbers the order with it.
-    auto order = dbf::Index::build(table, pass.key);
+    auto order = dbf::Index::build(table, pass.key, dbf::KeySource::File);
     if (!order) {
         return failure(order);
     }

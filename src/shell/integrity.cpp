@@ -134,7 +134,7 @@ Result<> reindexBank(dbf::Database& bank)
                 continue;
             }
             const QList<QByteArray> key(layout->startupKey.begin(), layout->startupKey.end());
-            orders.push_back(dbf::Index::build(**table, key));
+            orders.push_back(dbf::Index::build(**table, key, dbf::KeySource::File));
             const bool someDeleted
                 = !orders.back() || static_cast<dbf::Rec>(orders.back()->size()) < (*table)->recordCount();
             if (layout->packedAtStartup && someDeleted) {

@@ -201,11 +201,13 @@ TEST(DbfIndexOrder, KeysOfEveryWidthAreInTheOrderOfTheirBytes)
         for (const auto& [key, record] : expected) {
             order.push_back(record);
         }
-        const Index index = take(Index::build(*table, {"FIRST", "SECOND"}));
-        EXPECT_EQ(orderOf(index), order);
+        for (const KeySource source : {KeySource::Mapping, KeySource::File}) {
+            EXPECT_EQ(orderOf(take(Index::build(*table, {"FIRST", "SECOND"}, source))), order);
+        }
         Transaction change(*database);
         take(table->setText(5, 2, u"изменена"_s));
-        EXPECT_EQ(orderOf(take(Index::build(*table, {"FIRST", "SECOND"}))), order) << "read through the change";
+        EXPECT_EQ(orderOf(take(Index::build(*table, {"FIRST", "SECOND"}, KeySource::File))), order)
+            << "read through the change";
     }
 }
 

@@ -88,12 +88,12 @@ struct Index::State final : RecordWatcher
         live[record] = bytes[0] != '*';
     }
 
-    void readKeys()
+    void readKeys(KeySource source = KeySource::Mapping)
     {
         const Table::State& tableState = TableAccess::of(*table);
         keys.assign(std::size_t(tableState.count) * std::size_t(keyLength), '\0');
         live.assign(tableState.count, false);
-        if (readKeysFromFile(tableState)) {
+        if (source == KeySource::File && readKeysFromFile(tableState)) {
             return;
         }
         for (Rec record = 0; record < tableState.count; ++record) {
@@ -101,9 +101,8 @@ struct Index::State final : RecordWatcher
         }
     }
 
-    /// Reads the keys of a table without changes from its file in large reads,
-    /// which costs less than touching every page of its mapping; false when
-    /// the table has changes or the file cannot be read so.
+    /// Reads the keys of a table without changes from its file in large reads;
+    /// false when the table has changes or the file cannot be read so.
     bool readKeysFromFile(const Table::State& tableState)
     {
         if (tableState.map == nullptr || tableState.hasChanges() || tableState.count == 0) {
@@ -248,7 +247,8 @@ Index::~Index() = default;
 
 namespace {
 
-Result<std::unique_ptr<Index::State>> keyedState(Table& table, const QList<QByteArray>& keyFields)
+Result<std::unique_ptr<Index::State>> keyedState(
+    Table& table, const QList<QByteArray>& keyFields, KeySource source = KeySource::Mapping)
 {
     auto state = std::make_unique<Index::State>();
     state->table = &table;
@@ -263,7 +263,7 @@ Result<std::unique_ptr<Index::State>> keyedState(Table& table, const QList<QByte
         state->lengths.push_back(tableState.layout[*field].length);
         state->keyLength += tableState.layout[*field].length;
     }
-    state->readKeys();
+    state->readKeys(source);
     return state;
 }
 
@@ -299,9 +299,9 @@ std::optional<std::vector<Rec>> storedOrder(const QString& path, const Stamp& st
 
 }  // namespace
 
-Result<Index> Index::build(Table& table, const QList<QByteArray>& keyFields)
+Result<Index> Index::build(Table& table, const QList<QByteArray>& keyFields, KeySource source)
 {
-    auto state = keyedState(table, keyFields);
+    auto state = keyedState(table, keyFields, source);
     if (!state) {
         return tl::unexpected(state.error());
     }
