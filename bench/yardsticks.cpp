@@ -109,13 +109,12 @@ double shapelibYearSums(const QString& dataFolder, const QString& year)
             ShapelibTable(dataFolder, u"Dos3_3"_s), yearBytes, false, radionuclideCells, DBFReadDoubleAttribute);
 }
 
-std::int64_t readAllTables(const QString& dataFolder)
+std::int64_t readTables(const QString& dataFolder, const QStringList& names)
 {
     std::vector<char> buffer(std::size_t(1) << 20);
     std::int64_t total = 0;
-    const QDir folder(dataFolder);
-    for (const QString& name : folder.entryList({u"*.dbf"_s}, QDir::Files)) {
-        QFile file(folder.filePath(name));
+    for (const QString& name : names) {
+        QFile file(findFile(dataFolder, name).value_or(QDir(dataFolder).filePath(name)));
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
             std::exit(1);
@@ -125,6 +124,11 @@ std::int64_t readAllTables(const QString& dataFolder)
         }
     }
     return total;
+}
+
+std::int64_t readAllTables(const QString& dataFolder)
+{
+    return readTables(dataFolder, QDir(dataFolder).entryList({u"*.dbf"_s}, QDir::Files));
 }
 
 }  // namespace voskel::bench

@@ -1,8 +1,9 @@
 #pragma once
 // What the program's operations are measured against: the same sums read by
-// shapelib, a reader we did not write, and one plain read of every table.
+// shapelib, a reader we did not write, and plain reads of tables.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace voskel::bench {
@@ -14,8 +15,10 @@ namespace voskel::bench {
 /// that no reading can be left out.
 [[nodiscard]] double shapelibYearSums(const QString& dataFolder, const QString& year);
 
-/// Reads every byte of every table (.dbf) of the folder once, in large reads;
-/// gives how many.
+/// Reads every byte of the files named (any case) once, in large reads; gives how many.
+[[nodiscard]] std::int64_t readTables(const QString& dataFolder, const QStringList& names);
+
+/// readTables of every table (.dbf) of the folder.
 [[nodiscard]] std::int64_t readAllTables(const QString& dataFolder);
 
 }  // namespace voskel::bench

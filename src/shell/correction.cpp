@@ -1,13 +1,14 @@
 #include "shell/correction.h"
 
 #include "data/layouts.h"
+#include "platform/dbf/code_page.h"
 #include "platform/dbf/database.h"
 #include "platform/dbf/index.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
-#include <QSet>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -51,10 +52,6 @@ const std::vector<Pass>& passes()
     return all;
 }
 
-/// The organisation-years of the cleaned register: year and code as stored,
-/// read in code page 1251, without trailing blanks.
-using OrganisationYears = QSet<QByteArray>;
-
 constexpr int registrationCodeLength = 12;
 
 QByteArrayView withoutTrailingBlanks(QByteArrayView bytes)
@@ -65,6 +62,79 @@ QByteArrayView withoutTrailingBlanks(QByteArrayView bytes)
     return bytes;
 }
 
+/// Orders organisation-years given as year and code at any widths, trailing
+/// blanks aside. For bytes that may stand in a year or a code (none below the
+/// blank) this is the order of their keys at any one width.
+int compareOrganisationYears(
+    QByteArrayView year, QByteArrayView code, QByteArrayView otherYear, QByteArrayView otherCode)
+{
+    if (const int years = withoutTrailingBlanks(year).compare(withoutTrailingBlanks(otherYear)); years != 0) {
+        return years;
+    }
+    return withoutTrailingBlanks(code).compare(withoutTrailingBlanks(otherCode));
+}
+
+/// The organisation-years of the cleaned register in key order: the year and
+/// the code of each as its key holds them, end to end.
+class OrganisationYears
+{
+public:
+    OrganisationYears() = default;
+    OrganisationYears(int yearWidth, int codeWidth)
+        : yearWidth_(yearWidth)
+        , codeWidth_(codeWidth)
+    {
+    }
+
+    /// Adds the organisation-year a key begins with, after every one added before.
+    void add(QByteArrayView key) { entries_.append(key.first(yearWidth_ + codeWidth_)); }
+
+    /// Looks up organisation-years asked in key order, walking the register once.
+    class Walk
+    {
+    public:
+        explicit Walk(const OrganisationYears& years)
+            : years_(years)
+        {
+        }
+        bool holds(QByteArrayView year, QByteArrayView code)
+        {
+            const int width = years_.yearWidth_ + years_.codeWidth_;
+            for (; next_ + width <= years_.entries_.size(); next_ += width) {
+                const QByteArrayView entry = QByteArrayView(years_.entries_).sliced(next_, width);
+                const int compared = compareOrganisationYears(
+                    entry.first(years_.yearWidth_), entry.sliced(years_.yearWidth_), year, code);
+                if (compared >= 0) {
+                    return compared == 0;
+                }
+            }
+            return false;
+        }
+
+    private:
+        const OrganisationYears& years_;
+        qsizetype next_ = 0;
+    };
+
+private:
+    int yearWidth_ = 0;
+    int codeWidth_ = 0;
+    QByteArray entries_;
+};
+
+/// Which bytes read as white space in a code page.
+using BlankBytes = std::array<bool, 256>;
+
+BlankBytes blankBytes(dbf::CodePage codePage)
+{
+    BlankBytes blank {};
+    for (int byte = 0; byte < 256; ++byte) {
+        const char stored = static_cast<char>(byte);
+        blank[static_cast<std::size_t>(byte)] = dbf::decode(QByteArrayView(&stored, 1), codePage).at(0).isSpace();
+    }
+    return blank;
+}
+
 /// The fields a pass reads, resolved once.
 struct PassFields
 {
@@ -73,6 +143,7 @@ struct PassFields
     int yearWidth = 0;
     int codWidth = 0;
     std::optional<int> shortName;  ///< the register's s_name
+    BlankBytes blank {};
 };
 
 Result<PassFields> passFields(const dbf::Table& table, const Pass& pass)
@@ -83,7 +154,7 @@ Result<PassFields> passFields(const dbf::Table& table, const Pass& pass)
         return failure(!year ? year : cod);
     }
     const auto width = [&](int field) { return table.layout()[static_cast<std::size_t>(field)].length; };
-    PassFields fields {*year, *cod, width(*year), width(*cod), std::nullopt};
+    PassFields fields {*year, *cod, width(*year), width(*cod), std::nullopt, blankBytes(table.codePage())};
     if (pass.check == Check::Register) {
         auto shortName = table.requireField("s_name");
         if (!shortName) {
@@ -94,43 +165,65 @@ Result<PassFields> passFields(const dbf::Table& table, const Pass& pass)
     return fields;
 }
 
-/// The organisation-year of a key of the pass's order, which begins with the
-/// year and the code at their full widths in code page 1251.
-QByteArray organisationYear(QByteArrayView key, const PassFields& fields)
+QByteArrayView yearOf(QByteArrayView key, const PassFields& fields)
 {
-    const QByteArrayView year = withoutTrailingBlanks(key.first(fields.yearWidth));
-    const QByteArrayView code = withoutTrailingBlanks(key.sliced(fields.yearWidth, fields.codWidth));
-    QByteArray joined;
-    joined.reserve(year.size() + 1 + code.size());
-    return joined.append(year).append('\0').append(code);
+    return key.first(fields.yearWidth);
+}
+
+QByteArrayView codeOf(QByteArrayView key, const PassFields& fields)
+{
+    return key.sliced(fields.yearWidth, fields.codWidth);
 }
 
 /// A register key names an organisation-year when its year is given and its
-/// code, blanks around it aside, has all twelve characters.
-bool namesOrganisationYear(const dbf::Table& table, dbf::Rec record, const PassFields& fields)
+/// code, blanks around it aside, has all twelve characters. The key's year and
+/// code hold only digits, Latin letters and blanks, which read alike in either
+/// code page.
+bool namesOrganisationYear(QByteArrayView key, const PassFields& fields)
 {
-    return !table.text(record, fields.year).trimmed().isEmpty()
-        && table.text(record, fields.cod).trimmed().size() >= registrationCodeLength;
+    const auto blank = [](char c) { return c == ' '; };
+    const QByteArrayView year = yearOf(key, fields);
+    const QByteArrayView code = codeOf(key, fields);
+    const auto codeBegins = std::find_if_not(code.begin(), code.end(), blank);
+    const auto codeEnds = std::find_if_not(code.rbegin(), code.rend(), blank).base();
+    return !std::all_of(year.begin(), year.end(), blank) && codeEnds - codeBegins >= registrationCodeLength;
+}
+
+/// Whether a field's text, blanks and white space around it removed, is not empty.
+bool holdsText(const dbf::Table& table, dbf::Rec record, int field, const BlankBytes& blank)
+{
+    if (table.layout()[static_cast<std::size_t>(field)].type == dbf::FieldType::Memo) {
+        return !table.text(record, field).trimmed().isEmpty();
+    }
+    // The text leaves out trailing blanks and zero bytes; what is left is empty
+    // when every character of it is white space.
+    const QByteArray bytes = table.raw(record, field);
+    qsizetype end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) {
+        --end;
+    }
+    return std::any_of(bytes.begin(), bytes.begin() + end,
+        [&](char c) { return !blank[static_cast<std::size_t>(static_cast<unsigned char>(c))]; });
 }
 
 /// The record that stands for the key held at positions [first, end) of `order`, if any.
 std::optional<dbf::Rec> standingRecord(const dbf::Table& table, const dbf::Index& order, int first, int end,
-    QByteArrayView key, const Pass& pass, const PassFields& fields, const OrganisationYears& registered)
+    QByteArrayView key, const Pass& pass, const PassFields& fields, OrganisationYears::Walk& registered)
 {
     const dbf::Rec firstRecord = order.record(first);
     switch (pass.check) {
     case Check::Register:
-        if (!namesOrganisationYear(table, firstRecord, fields)) {
+        if (!namesOrganisationYear(key, fields)) {
             return std::nullopt;
         }
         for (int position = first; position < end; ++position) {
-            if (!table.text(order.record(position), *fields.shortName).trimmed().isEmpty()) {
+            if (holdsText(table, order.record(position), *fields.shortName, fields.blank)) {
                 return order.record(position);
             }
         }
         return std::nullopt;
     case Check::InRegister:
-        if (!registered.contains(organisationYear(key, fields))) {
+        if (!registered.holds(yearOf(key, fields), codeOf(key, fields))) {
             return std::nullopt;
         }
         return firstRecord;
@@ -152,15 +245,27 @@ struct KeptRecords
     std::optional<dbf::Index> order;
 };
 
-bool mayStandInYear(char c)
+/// The bytes that may stand in a year, or in a code.
+struct KeyBytes
 {
-    return (c >= '0' && c <= '9') || c == ' ';
-}
+    std::array<bool, 256> year {};
+    std::array<bool, 256> code {};
+};
 
-/// A registration code holds base-62 digits; blanks make it short, and the pass drops it for that.
-bool mayStandInCode(char c)
+const KeyBytes& keyBytes()
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ';
+    static const KeyBytes allowed = [] {
+        KeyBytes bytes;
+        for (int c = 0; c < 256; ++c) {
+            const bool digit = c >= '0' && c <= '9';
+            const auto at = static_cast<std::size_t>(c);
+            bytes.year[at] = digit || c == ' ';
+            // A registration code holds base-62 digits; blanks make it short, and the pass drops it for that.
+            bytes.code[at] = digit || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ';
+        }
+        return bytes;
+    }();
+    return allowed;
 }
 
 /// A year or code holding a byte that neither may hold is no organisation-year
@@ -175,10 +280,13 @@ Result<> checkKeys(const dbf::Table& table, const dbf::Index& order, const PassF
             continue;
         }
         const QByteArrayView key = order.key(position);
-        const QByteArrayView year = key.first(fields.yearWidth);
-        const QByteArrayView code = key.sliced(fields.yearWidth, fields.codWidth);
-        const auto badYear = std::find_if_not(year.begin(), year.end(), mayStandInYear);
-        const auto badCode = std::find_if_not(code.begin(), code.end(), mayStandInCode);
+        const QByteArrayView year = yearOf(key, fields);
+        const QByteArrayView code = codeOf(key, fields);
+        const auto allowed = [](const std::array<bool, 256>& bytes) {
+            return [&bytes](char c) { return bytes[static_cast<std::size_t>(static_cast<unsigned char>(c))]; };
+        };
+        const auto badYear = std::find_if_not(year.begin(), year.end(), allowed(keyBytes().year));
+        const auto badCode = std::find_if_not(code.begin(), code.end(), allowed(keyBytes().code));
         if (badYear != year.end()) {
             firstDamaged.emplace(record, fields.year);
             damagedByte = *badYear;
@@ -204,15 +312,26 @@ Result<KeptRecords> keptRecords(dbf::Table& table, const Pass& pass, const Organ
     if (!fields) {
         return failure(fields);
     }
-    auto order = dbf::Index::build(table, pass.key);
+    // The order reads every record's key and deletion mark in one pass; the
+    // pack that follows when some record is deleted renumbers the order with it.
+    auto order = dbf::Index::build(table, pass.key, dbf::KeySource::File);
     if (!order) {
         return failure(order);
+    }
+    if (static_cast<dbf::Rec>(order->size()) < table.recordCount()) {
+        if (auto packed = table.pack(); !packed) {
+            return failure(packed);
+        }
     }
     if (auto checked = checkKeys(table, *order, *fields); !checked) {
         return failure(checked);
     }
     KeptRecords kept;
     kept.dropped.table = pass.table;
+    if (pass.check == Check::Register) {
+        kept.registered = OrganisationYears(fields->yearWidth, fields->codWidth);
+    }
+    OrganisationYears::Walk walk(registered);
     const int size = order->size();
     for (int first = 0; first < size;) {
         const QByteArrayView key = order->key(first);
@@ -220,11 +339,11 @@ Result<KeptRecords> keptRecords(dbf::Table& table, const Pass& pass, const Organ
         while (end < size && order->key(end) == key) {
             ++end;
         }
-        if (auto standing = standingRecord(table, *order, first, end, key, pass, *fields, registered)) {
+        if (auto standing = standingRecord(table, *order, first, end, key, pass, *fields, walk)) {
             kept.records.push_back(*standing);
             kept.dropped.repeats += end - first - 1;
             if (pass.check == Check::Register) {
-                kept.registered.insert(organisationYear(key, *fields));
+                kept.registered.add(key);
             }
         } else {
             kept.dropped.unregistered += end - first;
@@ -278,9 +397,6 @@ Result<CorrectionOutcome> correctBank(dbf::Database& bank)
             auto table = bank.table(pass.table);
             if (!table) {
                 return failure(table);
-            }
-            if (auto packed = (*table)->pack(); !packed) {
-                return failure(packed);
             }
             auto kept = keptRecords(**table, pass, registered);
             if (!kept) {

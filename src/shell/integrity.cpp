@@ -116,36 +116,46 @@ IntegrityFinding checkIntegrity(dbf::Database& bank)
 Result<> reindexBank(dbf::Database& bank)
 {
     const std::vector<const data::TableLayout*> order = data::startupReindexOrder();
+    // Each table's order is built first, reading its keys and deletion marks in
+    // one pass: a table with no record deleted needs no pack, and the order of
+    // one packed follows the pack. A failure of a table outside the packs is
+    // told after them, as if its order were built once they are committed.
+    std::vector<Result<dbf::Index>> orders;
     {
         // The packs are one change: every table packed, or none.
         dbf::Transaction transaction(bank);
         for (const data::TableLayout* layout : order) {
-            if (!layout->packedAtStartup) {
-                continue;
-            }
             auto table = bank.table(layout->name);
             if (!table) {
-                return failure(table);
+                if (layout->packedAtStartup) {
+                    return failure(table);
+                }
+                orders.push_back(failure(table));
+                continue;
             }
-            if (auto packed = (*table)->pack(); !packed) {
-                return packed;
+            const QList<QByteArray> key(layout->startupKey.begin(), layout->startupKey.end());
+            orders.push_back(dbf::Index::build(**table, key, dbf::KeySource::File));
+            const bool someDeleted
+                = !orders.back() || static_cast<dbf::Rec>(orders.back()->size()) < (*table)->recordCount();
+            if (layout->packedAtStartup && someDeleted) {
+                if (auto packed = (*table)->pack(); !packed) {
+                    return packed;
+                }
             }
         }
         if (auto committed = transaction.commit(); !committed) {
             return committed;
         }
     }
-    for (const data::TableLayout* layout : order) {
-        auto table = bank.table(layout->name);
-        if (!table) {
-            return failure(table);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (!orders[i]) {
+            return failure(orders[i]);
         }
-        const QList<QByteArray> key(layout->startupKey.begin(), layout->startupKey.end());
-        auto index = dbf::Index::open(**table, key, QDir(bank.folder()).filePath(layout->name + u".idx"_s));
-        if (!index) {
-            return failure(index);
+        const QString name = order[i]->name;
+        if (auto saved = orders[i]->saveUnlessHeld(QDir(bank.folder()).filePath(name + u".idx"_s)); !saved) {
+            return saved;
         }
-        bank.close(layout->name);
+        bank.close(name);
     }
     return ok();
 }

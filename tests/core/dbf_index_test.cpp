@@ -2,7 +2,12 @@
 // changes, and index files that are never trusted blindly.
 
 #include "dbf_support.h"
+#include "platform/dbf/code_page.h"
 #include "platform/dbf/index.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace voskel::dbf::test {
 namespace {
@@ -121,6 +126,89 @@ TEST_F(DbfIndex, IndexFileThatIsMissingStaleOrFalseIsRebuilt)
     const Index reopened = take(Index::open(*table, {"YEAR", "NAME"}, path));
     EXPECT_EQ(reopened.record(0), 7u);
     EXPECT_EQ(reopened.size(), 7);
+}
+
+TEST_F(DbfIndex, AnIndexFileIsWrittenAgainOnlyWhenItDoesNotHoldTheOrder)
+{
+    const QString path = folder.path() + u"/keyed.idx"_s;
+    const Index index = take(Index::build(*table, {"YEAR", "NAME"}));
+    take(index.saveUnlessHeld(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray written = file.readAll();
+    // The records close the file, four bytes each, most significant first.
+    EXPECT_EQ(written.right(24), QByteArray::fromHex("000000010000000200000003000000040000000000000006"));
+
+    const QDateTime long_ago(QDate(2001, 1, 1), QTime(0, 0));
+    ASSERT_TRUE(file.setFileTime(long_ago, QFileDevice::FileModificationTime));
+    file.close();
+    take(index.saveUnlessHeld(path));
+    EXPECT_EQ(QFileInfo(path).lastModified(), long_ago) << "a file that holds the order is left alone";
+
+    QByteArray falseOrder = written;
+    std::swap(falseOrder[falseOrder.size() - 1], falseOrder[falseOrder.size() - 5]);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(falseOrder);
+    file.close();
+    take(index.saveUnlessHeld(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written);
+}
+
+/// Keys of many widths, made of few letters so that long runs of keys share
+/// their first bytes, letters of both halves of the code page among them,
+/// ordered as the file holds them and as a change leaves them.
+TEST(DbfIndexOrder, KeysOfEveryWidthAreInTheOrderOfTheirBytes)
+{
+    const QString letters = u" 0aAzЁАЯая"_s;
+    for (const int width : {3, 8, 9, 16, 17, 23, 24, 25, 40}) {
+        SCOPED_TRACE(width);
+        voskel::test::TempFolder folder;
+        auto database = take(Database::open(folder.path()));
+        // The key joins two fields, so that it crosses a field's end.
+        const int first = width / 2;
+        // Wide records, so that a table is read in more than one piece of a mebibyte.
+        Layout layout {{"FIRST", FieldType::Character, first, 0}, {"SECOND", FieldType::Character, width - first, 0}};
+        for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+            layout.push_back({name, FieldType::Character, 254, 0});
+        }
+        Table* table = take(database->create(u"wide"_s, layout));
+        std::vector<std::pair<QByteArray, Rec>> expected;
+        {
+            Transaction change(*database);
+            std::uint32_t seed = 12345;
+            for (Rec record = 0; record < 1000; ++record) {
+                QString text;
+                for (int at = 0; at < width; ++at) {
+                    seed = seed * 1103515245 + 12345;
+                    // Mostly the first letter, so that keys part late.
+                    const auto pick = (seed >> 16) % 64;
+                    text += pick < 54 ? letters[0] : letters[pick % letters.size()];
+                }
+                take(table->append());
+                take(table->setText(record, 0, text.left(first)));
+                take(table->setText(record, 1, text.mid(first)));
+                if (record % 17 == 5) {
+                    table->setDeleted(record, true);
+                } else {
+                    expected.emplace_back(*encode(text, CodePage::Cp1251), record);
+                }
+            }
+            take(change.commit());
+        }
+        std::sort(expected.begin(), expected.end());
+        std::vector<Rec> order;
+        for (const auto& [key, record] : expected) {
+            order.push_back(record);
+        }
+        for (const KeySource source : {KeySource::Mapping, KeySource::File}) {
+            EXPECT_EQ(orderOf(take(Index::build(*table, {"FIRST", "SECOND"}, source))), order);
+        }
+        Transaction change(*database);
+        take(table->setText(5, 2, u"изменена"_s));
+        EXPECT_EQ(orderOf(take(Index::build(*table, {"FIRST", "SECOND"}, KeySource::File))), order)
+            << "read through the change";
+    }
 }
 
 TEST(DbfIndexCodePage, DosTableIsOrderedAsCodePage1251)

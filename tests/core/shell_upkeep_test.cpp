@@ -63,6 +63,42 @@ TEST(StartUp, StampsServiceTablesAndRegistersOnAFreshFolder)
     EXPECT_EQ(again->installationCode, u"77005"_s);
 }
 
+TEST(StartUp, TheReindexPacksOnlyTablesWithDeletedRecordsAndEachIndexFollowsItsPack)
+{
+    Installation installation;
+    {
+        dbf::Table& patients = *take(installation.bank->table(u"Pat_2"_s));
+        dbf::Table& counts = *take(installation.bank->table(u"Dos3_1"_s));
+        dbf::Transaction change(*installation.bank);
+        for (const QString& code : {u"77003mp00005"_s, u"77001mp00005"_s, u"77002mp00005"_s}) {
+            for (dbf::Table* table : {&patients, &counts}) {
+                const dbf::Rec record = take(table->append());
+                take(table->setText(record, take(table->requireField("year")), u"2021"_s));
+                take(table->setText(record, take(table->requireField("cod")), code));
+            }
+        }
+        patients.setDeleted(0, true);  // every record after it moves
+        take(change.commit());
+    }
+    installation.bank->closeAll();
+    const auto bytes = [&](const QString& name) {
+        QFile file(installation.dataFile(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray countsBefore = bytes(u"Dos3_1.dbf"_s);
+
+    take(reindexBank(*installation.bank));
+    installation.bank->closeAll();
+    EXPECT_EQ(bytes(u"Dos3_1.dbf"_s), countsBefore) << "a table with nothing deleted is not written";
+    EXPECT_EQ(dbfreadRows(installation.dataFile(u"Pat_2.dbf"_s), u"cod"_s), u"77001mp00005\n77002mp00005"_s);
+    const auto stored = python(u"import sys, dbfread\nprint(dbfread.DBF(sys.argv[1]).header.numrecords)"_s,
+        {installation.dataFile(u"Pat_2.dbf"_s)});
+    EXPECT_EQ(stored.out.trimmed(), u"2"_s) << "the deleted record is packed away";
+    // The orders close the index files, four bytes a record: Pat_2 as packed, Dos3_1 by code.
+    EXPECT_EQ(bytes(u"Pat_2.idx"_s).right(12).toHex(), QByteArray("000000020000000000000001"));
+    EXPECT_EQ(bytes(u"Dos3_1.idx"_s).right(16).toHex(), QByteArray("00000003000000010000000200000000"));
+}
+
 TEST(StartUp, IntegrityCheckNamesTheFirstMissingOrDamagedFile)
 {
     Installation installation;

@@ -203,6 +203,39 @@ TEST(Correction, LeavesOneRecordPerKeyAndNoFormWithoutItsOrganisation)
     EXPECT_TRUE(take(correctBank(*installation.bank)).rewrittenTables.isEmpty()) << "a second correction";
 }
 
+TEST(Correction, AShortNameOfWhiteSpaceAloneNamesNoOrganisation)
+{
+    struct Case
+    {
+        QString shortName;
+        bool named;
+    };
+    const std::vector<Case> cases {
+        {u"\u00A0"_s, false},  // a no-break space, 0xA0 in code page 1251
+        {u"\t \u00A0"_s, false},
+        {QString(QChar(0)), false},  // zero bytes at the end are no text
+        {QString(QChar(0)) + u"Б"_s, true},
+        {u" \u00A0Б"_s, true},
+        {u"1"_s, true},
+    };
+    Installation installation;
+    QList<QStringList> register_;
+    QStringList named;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const QString code = u"77001mp0000%1"_s.arg(i + 1);
+        register_.push_back({u"2021"_s, code, cases[i].shortName});
+        if (cases[i].named) {
+            named.push_back(code);
+        }
+    }
+    append(*installation.bank, u"All_Org2"_s, {"year", "cod", "s_name"}, register_);
+    append(*installation.bank, u"Pat_2"_s, {"year", "cod"}, register_);
+    take(correctBank(*installation.bank));
+    installation.bank->closeAll();
+    EXPECT_EQ(records(installation.table(u"All_Org2"_s), u"cod"_s), named.join(u'\n'));
+    EXPECT_EQ(records(installation.table(u"Pat_2"_s), u"cod"_s), named.join(u'\n'));
+}
+
 TEST(Correction, RunEmptiesTheScratchFolderAndNamesTheOutcome)
 {
     Installation installation;

@@ -8,8 +8,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,7 +52,7 @@ struct Index::State final : RecordWatcher
     std::vector<int> lengths;
     int keyLength = 0;
     /// Keys of every record, deleted ones included, keyLength bytes each.
-    QByteArray keys;
+    std::vector<char> keys;
     std::vector<bool> live;
     std::vector<Rec> order;
 
@@ -61,7 +63,7 @@ struct Index::State final : RecordWatcher
         }
     }
 
-    const char* keyOf(Rec record) const { return keys.constData() + qint64(record) * keyLength; }
+    const char* keyOf(Rec record) const { return keys.data() + std::size_t(record) * std::size_t(keyLength); }
 
     bool before(Rec a, Rec b) const
     {
@@ -70,10 +72,12 @@ struct Index::State final : RecordWatcher
     }
 
     /// Reads the key and the deletion mark of `record` from the table.
-    void readKey(const Table::State& tableState, Rec record)
+    void readKey(const Table::State& tableState, Rec record) { readKey(tableState, record, tableState.record(record)); }
+
+    /// The same from the record's bytes.
+    void readKey(const Table::State& tableState, Rec record, const char* bytes)
     {
-        const char* bytes = tableState.record(record);
-        char* key = keys.data() + qint64(record) * keyLength;
+        char* key = keys.data() + std::size_t(record) * std::size_t(keyLength);
         for (std::size_t i = 0, at = 0; i < offsets.size(); at += static_cast<std::size_t>(lengths[i]), ++i) {
             std::memcpy(key + at, bytes + offsets[i], static_cast<std::size_t>(lengths[i]));
         }
@@ -84,14 +88,56 @@ struct Index::State final : RecordWatcher
         live[record] = bytes[0] != '*';
     }
 
-    void readKeys()
+    void readKeys(KeySource source = KeySource::Mapping)
     {
         const Table::State& tableState = TableAccess::of(*table);
-        keys = QByteArray(qint64(tableState.count) * keyLength, '\0');
+        keys.assign(std::size_t(tableState.count) * std::size_t(keyLength), '\0');
         live.assign(tableState.count, false);
+        if (source == KeySource::File && readKeysFromFile(tableState)) {
+            return;
+        }
         for (Rec record = 0; record < tableState.count; ++record) {
             readKey(tableState, record);
         }
+    }
+
+    /// Reads the keys of a table without changes from its file in large reads;
+    /// false when the table has changes or the file cannot be read so.
+    bool readKeysFromFile(const Table::State& tableState)
+    {
+        if (tableState.map == nullptr || tableState.hasChanges() || tableState.count == 0) {
+            return false;
+        }
+        QFile file(tableState.path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(tableState.headerLength)) {
+            return false;
+        }
+        const Rec perRead = static_cast<Rec>(std::max(1, (1 << 20) / tableState.recordLength));
+        std::vector<char> buffer(std::size_t(perRead) * std::size_t(tableState.recordLength));
+        for (Rec first = 0; first < tableState.count; first += perRead) {
+            const Rec records = std::min(perRead, tableState.count - first);
+            const qint64 wanted = qint64(records) * tableState.recordLength;
+            if (file.read(buffer.data(), wanted) != wanted) {
+                return false;
+            }
+            for (Rec i = 0; i < records; ++i) {
+                readKey(tableState, first + i, buffer.data() + std::size_t(i) * std::size_t(tableState.recordLength));
+            }
+        }
+        return true;
+    }
+
+    /// Bytes [at, at + 8) of a key as one number that orders as they do;
+    /// bytes past the key's end count as zero.
+    std::uint64_t word(const char* key, int at) const
+    {
+        unsigned char bytes[8] = {};
+        if (at + 8 <= keyLength) {
+            std::memcpy(bytes, key + at, 8);
+        } else if (at < keyLength) {
+            std::memcpy(bytes, key + at, static_cast<std::size_t>(keyLength - at));
+        }
+        return qFromBigEndian<std::uint64_t>(bytes);
     }
 
     void sortAll()
@@ -103,9 +149,43 @@ struct Index::State final : RecordWatcher
             }
         }
         // A bank's records mostly stand in key order already, as they were entered.
-        const auto inOrder = [this](Rec a, Rec b) { return before(a, b); };
-        if (!std::is_sorted(order.begin(), order.end(), inOrder)) {
-            std::sort(order.begin(), order.end(), inOrder);
+        if (!std::is_sorted(order.begin(), order.end(), [this](Rec a, Rec b) { return before(a, b); })) {
+            sortByKey();
+        }
+    }
+
+    /// Sorts `order` by the first 24 bytes of each key, taken as three numbers
+    /// held beside the record, and only keys equal in them by the rest.
+    void sortByKey()
+    {
+        struct Entry
+        {
+            std::uint64_t first;
+            std::uint64_t second;
+            std::uint64_t third;
+            Rec record;
+        };
+        std::vector<Entry> entries(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const char* key = keyOf(order[i]);
+            entries[i] = {word(key, 0), word(key, 8), word(key, 16), order[i]};
+        }
+        const auto headBefore = [](const Entry& a, const Entry& b) {
+            return std::tie(a.first, a.second, a.third, a.record) < std::tie(b.first, b.second, b.third, b.record);
+        };
+        if (keyLength <= 24) {
+            std::sort(entries.begin(), entries.end(), headBefore);
+        } else {
+            std::sort(entries.begin(), entries.end(), [this, headBefore](const Entry& a, const Entry& b) {
+                if (std::tie(a.first, a.second, a.third) != std::tie(b.first, b.second, b.third)) {
+                    return headBefore(a, b);
+                }
+                const int rest = std::memcmp(keyOf(a.record) + 24, keyOf(b.record) + 24, std::size_t(keyLength - 24));
+                return rest < 0 || (rest == 0 && a.record < b.record);
+            });
+        }
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = entries[i].record;
         }
     }
 
@@ -127,7 +207,7 @@ struct Index::State final : RecordWatcher
     {
         const Table::State& tableState = TableAccess::of(*table);
         if (record >= live.size()) {
-            keys.append(qint64(record + 1 - live.size()) * keyLength, '\0');
+            keys.resize(std::size_t(record + 1) * std::size_t(keyLength), '\0');
             live.resize(record + 1, false);
         } else if (live[record]) {
             const auto at
@@ -167,7 +247,8 @@ Index::~Index() = default;
 
 namespace {
 
-Result<std::unique_ptr<Index::State>> keyedState(Table& table, const QList<QByteArray>& keyFields)
+Result<std::unique_ptr<Index::State>> keyedState(
+    Table& table, const QList<QByteArray>& keyFields, KeySource source = KeySource::Mapping)
 {
     auto state = std::make_unique<Index::State>();
     state->table = &table;
@@ -182,7 +263,7 @@ Result<std::unique_ptr<Index::State>> keyedState(Table& table, const QList<QByte
         state->lengths.push_back(tableState.layout[*field].length);
         state->keyLength += tableState.layout[*field].length;
     }
-    state->readKeys();
+    state->readKeys(source);
     return state;
 }
 
@@ -218,9 +299,9 @@ std::optional<std::vector<Rec>> storedOrder(const QString& path, const Stamp& st
 
 }  // namespace
 
-Result<Index> Index::build(Table& table, const QList<QByteArray>& keyFields)
+Result<Index> Index::build(Table& table, const QList<QByteArray>& keyFields, KeySource source)
 {
-    auto state = keyedState(table, keyFields);
+    auto state = keyedState(table, keyFields, source);
     if (!state) {
         return tl::unexpected(state.error());
     }
@@ -291,6 +372,19 @@ std::optional<int> Index::seek(const QString& prefix) const
     return seek(QByteArrayView(*bytes));
 }
 
+Result<> Index::saveUnlessHeld(const QString& path) const
+{
+    const State& state = *state_;
+    if (state.table != nullptr) {
+        // An order that proves true is the one order of the live records by key and number.
+        const auto stored = storedOrder(path, stampOf(TableAccess::of(*state.table), state.fieldNames));
+        if (stored && *stored == state.order) {
+            return ok();
+        }
+    }
+    return save(path);
+}
+
 Result<> Index::save(const QString& path) const
 {
     const State& state = *state_;
@@ -299,12 +393,19 @@ Result<> Index::save(const QString& path) const
     }
     const Stamp stamp = stampOf(TableAccess::of(*state.table), state.fieldNames);
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << indexMagic << stamp.fileSize << stamp.modified << stamp.records << stamp.fields
-        << quint32(state.order.size());
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << indexMagic << stamp.fileSize << stamp.modified << stamp.records << stamp.fields
+            << quint32(state.order.size());
+    }
+    // The records follow as the stream would write them, big-endian, four bytes each.
+    const qsizetype head = bytes.size();
+    bytes.resize(head + qsizetype(state.order.size()) * qsizetype(sizeof(Rec)));
+    char* at = bytes.data() + head;
     for (const Rec record : state.order) {
-        out << record;
+        qToBigEndian<quint32>(record, at);
+        at += sizeof(Rec);
     }
     QFile file;
     if (auto opened = disk::openForWriting(file, path); !opened) {

@@ -11,6 +11,16 @@
 
 namespace voskel::dbf {
 
+/// Where an order reads its table's keys from.
+enum class KeySource {
+    /// Through the table's mapping: the cheapest once its pages are mapped.
+    Mapping,
+    /// From the table's file in reads of a mebibyte when it has no changes:
+    /// cheaper for a table just opened, whose pages the mapping would each
+    /// fault in.
+    File,
+};
+
 /// The records of a table ordered by a key: the stored bytes of some fields at
 /// their full width, joined, compared as code page 1251 bytes, equal keys in
 /// physical order. Records marked deleted are left out. It keeps up with every
@@ -19,7 +29,8 @@ class Index
 {
 public:
     /// Orders `table` by the fields named, in memory.
-    [[nodiscard]] static Result<Index> build(Table& table, const QList<QByteArray>& keyFields);
+    [[nodiscard]] static Result<Index> build(
+        Table& table, const QList<QByteArray>& keyFields, KeySource source = KeySource::Mapping);
     /// Takes the order from the index file at `path` when it was written for
     /// this table as it is now and proves true record by record; otherwise
     /// (missing, stale, damaged) builds it and writes the file anew.
@@ -44,6 +55,9 @@ public:
 
     /// Writes the order, stamped with the state of the table's file.
     [[nodiscard]] Result<> save(const QString& path) const;
+    /// Writes the order as `save` does unless the file at `path` was written
+    /// for this table as it is now and holds this very order.
+    [[nodiscard]] Result<> saveUnlessHeld(const QString& path) const;
 
     struct State;
 
