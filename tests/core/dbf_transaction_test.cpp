@@ -758,5 +758,39 @@ TEST(DbfScratch, ScratchTablesAreWrittenWithoutAJournal)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {u"wrk01.dbf"_s});
 }
 
+// Fails today: once a commit that wrote a table beside itself fails after
+// dropping the file beside, a second commit names the file beside again, made
+// empty, and puts it in the table's place. Disabled until the dBASE layer
+// keeps the transaction whole or refuses the second commit.
+TEST(DbfJournal, DISABLED_ACommitTriedAgainAfterAFailedOneWritesTheChangeWholeOrNothing)
+{
+    constexpr Rec records = 10 * wideRecords;
+    bool committed = false;
+    for (int failAt = 1; !committed; ++failAt) {
+        SCOPED_TRACE(failAt);
+        voskel::test::TempFolder folder;
+        makeBig(folder.path(), records);
+        auto database = take(Database::open(folder.path()));
+        bool again = false;
+        {
+            Transaction change(*database);
+            markEveryRecordDeleted(*take(database->table(u"big"_s)));
+            Result<> first = ok();
+            {
+                disk::FaultInjection fault(failAt, disk::FaultInjection::Mode::FailOnce);
+                first = change.commit();
+            }
+            committed = first.has_value();
+            again = committed || change.commit().has_value();
+        }
+        database = take(Database::open(folder.path()));
+        const Result<Table*> big = database->table(u"big"_s);
+        ASSERT_TRUE(big) << big.error().message.toStdString();
+        ASSERT_EQ((*big)->recordCount(), records);
+        EXPECT_EQ((*big)->isDeleted(0), again);
+        EXPECT_EQ((*big)->isDeleted(records - 1), again);
+    }
+}
+
 }  // namespace
 }  // namespace voskel::dbf::test
