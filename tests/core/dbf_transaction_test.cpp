@@ -717,6 +717,36 @@ TEST(DbfJournal, AnUpgradeNamesTheTableInItsJournalAndSavesNoneOfItsBytes)
     }
 }
 
+// Fails today for the large upgrade: the table written beside while its
+// records are carried takes the rights of the upgrade file. Disabled until the
+// dBASE layer gives it those of the table it replaces, as the small one has.
+TEST(DbfJournal, DISABLED_AnUpgradedTableKeepsTheRightsOfTheTableItReplaces)
+{
+    for (const Rec records : {wideRecords, 10 * wideRecords}) {
+        SCOPED_TRACE(records);
+        voskel::test::TempFolder folder;
+        makeBig(folder.path(), records);
+        Layout wider = wideLayout;
+        wider.push_back({"EXTRA", FieldType::Numeric, 5, 0});
+        auto database = take(Database::open(folder.path()));
+        makeTable(*database, u"bign"_s, wider);
+        const auto tableRights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/big.dbf"_s, tableRights));
+        ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/bign.dbf"_s, QFile::ReadOwner | QFile::WriteOwner));
+        {
+            Transaction change(*database);
+            Table& upgraded = *take(database->table(u"bign"_s));
+            take(appendRecords(upgraded, *take(database->table(u"big"_s))));
+            take(database->replace(u"big"_s, upgraded));
+            take(change.commit());
+        }
+        // The rights of the owner, the group and the others; not the user's, which follow the owner's.
+        const auto rights = QFile::permissions(folder.path() + u"/big.dbf"_s)
+            & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        EXPECT_EQ(rights, tableRights);
+    }
+}
+
 TEST(DbfDisk, AFailedDeletionOrRenameSaysWhyInWords)
 {
     voskel::test::TempFolder folder;
