@@ -747,6 +747,38 @@ TEST(DbfJournal, DISABLED_AnUpgradedTableKeepsTheRightsOfTheTableItReplaces)
     }
 }
 
+// Fails today for the large upgrade: the upgrade file written beside while its
+// records are carried stays beside once the link's target is written in place.
+// Disabled until the dBASE layer deletes it.
+TEST(DbfJournal, DISABLED_AnUpgradeOfATableThatIsALinkChangesItsTargetAndLeavesNothingBeside)
+{
+    for (const Rec records : {wideRecords, 10 * wideRecords}) {
+        SCOPED_TRACE(records);
+        voskel::test::TempFolder root;
+        const QString elsewhere = root.path() + u"/elsewhere"_s;
+        const QString data = root.path() + u"/dbf"_s;
+        ASSERT_TRUE(QDir().mkpath(elsewhere) && QDir().mkpath(data));
+        makeBig(elsewhere, records);
+        const QString link = data + u"/big.dbf"_s;
+        ASSERT_TRUE(QFile::link(elsewhere + u"/big.dbf"_s, link));
+        Layout wider = wideLayout;
+        wider.push_back({"EXTRA", FieldType::Numeric, 5, 0});
+        {
+            auto database = take(Database::open(data));
+            makeTable(*database, u"bign"_s, wider);
+            Transaction change(*database);
+            Table& upgraded = *take(database->table(u"bign"_s));
+            take(appendRecords(upgraded, *take(database->table(u"big"_s))));
+            take(database->replace(u"big"_s, upgraded));
+            take(change.commit());
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList {u"big.dbf"_s});
+        auto database = take(Database::open(elsewhere));
+        EXPECT_EQ(take(database->table(u"big"_s))->layout().size(), wider.size());
+    }
+}
+
 TEST(DbfDisk, AFailedDeletionOrRenameSaysWhyInWords)
 {
     voskel::test::TempFolder folder;
