@@ -117,9 +117,8 @@ private:
     std::optional<QString> text_;
     CellColours marks_;
     bool typed_ = false;
-    bool selectingByClick_ = false;
-    bool typingKey_ = false;  ///< while a typed character goes into the box  ///< between a click's press and release,
-                              ///< which select all
+    bool selectingByClick_ = false;  ///< between a click's press and release, which select all
+    bool typingKey_ = false;  ///< while a typed character goes into the box
 };
 
 /// A grid of number cells. A zero shows blank except while its cell has the focus;

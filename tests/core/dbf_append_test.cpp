@@ -102,6 +102,32 @@ TEST(DbfAppend, ANumberFieldThatHoldsNoNumberAppendsNothingWhetherCopiedConverte
     }
 }
 
+// Fails today: a figure with more decimals than the target's field is stored
+// rounded, without a word. Disabled until the dBASE layer refuses it.
+TEST(DbfAppend, DISABLED_AFigureWithMoreDecimalsThanItsFieldAppendsNothingWhetherConvertedOrReadFromText)
+{
+    voskel::test::TempFolder folder;
+    auto database = take(Database::open(folder.path()));
+    Transaction change(*database);
+    const std::pair<Layout, QByteArray> sources[] = {
+        {{{"DD", FieldType::Numeric, 10, 3}}, "     1.235"},
+        {{{"DD", FieldType::Character, 10, 0}}, "1.235     "},
+    };
+    int made = 0;
+    for (const auto& [layout, stored] : sources) {
+        SCOPED_TRACE(stored.toStdString());
+        Table* source = take(database->create(u"from%1"_s.arg(++made), layout));
+        take(source->setRaw(take(source->append()), 0, stored));
+        Table* target = take(database->create(u"into%1"_s.arg(made), {{"DD", FieldType::Numeric, 6, 2}}));
+        const auto appended = appendRecords(*target, *source);
+        if (appended) {
+            ADD_FAILURE() << "1.235 was stored as «" << target->raw(0, 0).toStdString() << "»";
+            continue;
+        }
+        EXPECT_EQ(target->recordCount(), 0u);
+    }
+}
+
 /// A data folder with a table and its upgrade file, as an update ships it.
 std::unique_ptr<Database> folderWithUpgrade(const QString& folder, const Layout& upgradeLayout)
 {

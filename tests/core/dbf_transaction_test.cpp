@@ -717,6 +717,68 @@ TEST(DbfJournal, AnUpgradeNamesTheTableInItsJournalAndSavesNoneOfItsBytes)
     }
 }
 
+// Fails today for the large upgrade: the table written beside while its
+// records are carried takes the rights of the upgrade file. Disabled until the
+// dBASE layer gives it those of the table it replaces, as the small one has.
+TEST(DbfJournal, DISABLED_AnUpgradedTableKeepsTheRightsOfTheTableItReplaces)
+{
+    for (const Rec records : {wideRecords, 10 * wideRecords}) {
+        SCOPED_TRACE(records);
+        voskel::test::TempFolder folder;
+        makeBig(folder.path(), records);
+        Layout wider = wideLayout;
+        wider.push_back({"EXTRA", FieldType::Numeric, 5, 0});
+        auto database = take(Database::open(folder.path()));
+        makeTable(*database, u"bign"_s, wider);
+        const auto tableRights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/big.dbf"_s, tableRights));
+        ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/bign.dbf"_s, QFile::ReadOwner | QFile::WriteOwner));
+        {
+            Transaction change(*database);
+            Table& upgraded = *take(database->table(u"bign"_s));
+            take(appendRecords(upgraded, *take(database->table(u"big"_s))));
+            take(database->replace(u"big"_s, upgraded));
+            take(change.commit());
+        }
+        // The rights of the owner, the group and the others; not the user's, which follow the owner's.
+        const auto rights = QFile::permissions(folder.path() + u"/big.dbf"_s)
+            & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        EXPECT_EQ(rights, tableRights);
+    }
+}
+
+// Fails today for the large upgrade: the upgrade file written beside while its
+// records are carried stays beside once the link's target is written in place.
+// Disabled until the dBASE layer deletes it.
+TEST(DbfJournal, DISABLED_AnUpgradeOfATableThatIsALinkChangesItsTargetAndLeavesNothingBeside)
+{
+    for (const Rec records : {wideRecords, 10 * wideRecords}) {
+        SCOPED_TRACE(records);
+        voskel::test::TempFolder root;
+        const QString elsewhere = root.path() + u"/elsewhere"_s;
+        const QString data = root.path() + u"/dbf"_s;
+        ASSERT_TRUE(QDir().mkpath(elsewhere) && QDir().mkpath(data));
+        makeBig(elsewhere, records);
+        const QString link = data + u"/big.dbf"_s;
+        ASSERT_TRUE(QFile::link(elsewhere + u"/big.dbf"_s, link));
+        Layout wider = wideLayout;
+        wider.push_back({"EXTRA", FieldType::Numeric, 5, 0});
+        {
+            auto database = take(Database::open(data));
+            makeTable(*database, u"bign"_s, wider);
+            Transaction change(*database);
+            Table& upgraded = *take(database->table(u"bign"_s));
+            take(appendRecords(upgraded, *take(database->table(u"big"_s))));
+            take(database->replace(u"big"_s, upgraded));
+            take(change.commit());
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList {u"big.dbf"_s});
+        auto database = take(Database::open(elsewhere));
+        EXPECT_EQ(take(database->table(u"big"_s))->layout().size(), wider.size());
+    }
+}
+
 TEST(DbfDisk, AFailedDeletionOrRenameSaysWhyInWords)
 {
     voskel::test::TempFolder folder;
@@ -756,6 +818,40 @@ TEST(DbfScratch, ScratchTablesAreWrittenWithoutAJournal)
     take(change.commit());
     EXPECT_FALSE(injection.fired());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {u"wrk01.dbf"_s});
+}
+
+// Fails today: once a commit that wrote a table beside itself fails after
+// dropping the file beside, a second commit names the file beside again, made
+// empty, and puts it in the table's place. Disabled until the dBASE layer
+// keeps the transaction whole or refuses the second commit.
+TEST(DbfJournal, DISABLED_ACommitTriedAgainAfterAFailedOneWritesTheChangeWholeOrNothing)
+{
+    constexpr Rec records = 10 * wideRecords;
+    bool committed = false;
+    for (int failAt = 1; !committed; ++failAt) {
+        SCOPED_TRACE(failAt);
+        voskel::test::TempFolder folder;
+        makeBig(folder.path(), records);
+        auto database = take(Database::open(folder.path()));
+        bool again = false;
+        {
+            Transaction change(*database);
+            markEveryRecordDeleted(*take(database->table(u"big"_s)));
+            Result<> first = ok();
+            {
+                disk::FaultInjection fault(failAt, disk::FaultInjection::Mode::FailOnce);
+                first = change.commit();
+            }
+            committed = first.has_value();
+            again = committed || change.commit().has_value();
+        }
+        database = take(Database::open(folder.path()));
+        const Result<Table*> big = database->table(u"big"_s);
+        ASSERT_TRUE(big) << big.error().message.toStdString();
+        ASSERT_EQ((*big)->recordCount(), records);
+        EXPECT_EQ((*big)->isDeleted(0), again);
+        EXPECT_EQ((*big)->isDeleted(records - 1), again);
+    }
 }
 
 }  // namespace
