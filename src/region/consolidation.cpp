@@ -153,19 +153,6 @@ Result<dbf::Rec> regionRecord(dbf::Table& table, const tables::FormOwner& region
     return tables::appendOwnerRecord(table, region, kind);
 }
 
-/// Stores a sum; refused when the field would round it.
-Result<> storeSum(dbf::Table& table, dbf::Rec record, int field, Decimal sum)
-{
-    const dbf::Field& layout = table.layout()[static_cast<std::size_t>(field)];
-    if (layout.type != dbf::FieldType::Double && sum.rounded(layout.decimals) != sum) {
-        return fail(u"Число %1 не помещается в поле %2 таблицы %3 (%4 после точки)."_s
-                        .arg(QString::fromStdString(sum.toString()), QString::fromLatin1(layout.name),
-                            QDir::toNativeSeparators(table.path()))
-                        .arg(layout.decimals));
-    }
-    return table.setNumber(record, field, sum);
-}
-
 /// A derived mean dose 1000 × dose / count, to the decimals of its field; 0
 /// where the count is not positive.
 Result<> storeMeanDose(dbf::Table& table, dbf::Rec record, const QByteArray& name, Decimal dose, Decimal count)
@@ -216,7 +203,7 @@ Result<SummedRecord> sumInto(dbf::Database& bank, const QString& organisations, 
         return failure(fields);
     }
     for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-        if (auto stored = storeSum(**target, *record, (*fields)[cell], (*sums)[cell]); !stored) {
+        if (auto stored = (*target)->setExactNumber(*record, (*fields)[cell], (*sums)[cell]); !stored) {
             return failure(stored);
         }
     }

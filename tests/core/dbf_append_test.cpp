@@ -102,9 +102,8 @@ TEST(DbfAppend, ANumberFieldThatHoldsNoNumberAppendsNothingWhetherCopiedConverte
     }
 }
 
-// Fails today: a figure with more decimals than the target's field is stored
-// rounded, without a word. Disabled until the dBASE layer refuses it.
-TEST(DbfAppend, DISABLED_AFigureWithMoreDecimalsThanItsFieldAppendsNothingWhetherConvertedOrReadFromText)
+/// A figure with more decimals than the target's field is refused, not rounded.
+TEST(DbfAppend, AFigureWithMoreDecimalsThanItsFieldAppendsNothingWhetherConvertedOrReadFromText)
 {
     voskel::test::TempFolder folder;
     auto database = take(Database::open(folder.path()));

@@ -112,7 +112,7 @@ Result<> carry(Table& target, Rec into, const Table& source, Rec record, const C
         switch (pair.toKind) {
         case Kind::Number: {
             const Result<Decimal> number = source.checkedNumber(record, pair.from);
-            return number ? target.setNumber(into, pair.to, *number) : failure(number);
+            return number ? target.setExactNumber(into, pair.to, *number) : failure(number);
         }
         case Kind::Logical:
             return target.setLogical(into, pair.to, source.logical(record, pair.from));
@@ -127,7 +127,7 @@ Result<> carry(Table& target, Rec into, const Table& source, Rec record, const C
     switch (pair.toKind) {
     case Kind::Number:
         if (const auto number = Decimal::parse(text)) {
-            return target.setNumber(into, pair.to, *number);
+            return target.setExactNumber(into, pair.to, *number);
         }
         break;
     case Kind::Logical:

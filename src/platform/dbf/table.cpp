@@ -394,6 +394,18 @@ Result<> Table::setNumber(Rec record, int field, Decimal value)
     return ok();
 }
 
+Result<> Table::setExactNumber(Rec record, int field, Decimal value)
+{
+    const Field& layout = state_->layout[field];
+    const int places = layout.type == FieldType::Integer ? 0 : layout.type == FieldType::Currency ? 4 : layout.decimals;
+    if (isNumberType(layout.type) && layout.type != FieldType::Double && value.rounded(places) != value) {
+        return fail(u"Число %1 не помещается в %2 (%3 после точки)."_s
+                        .arg(QString::fromStdString(value.toString()), fieldOf(*state_, field))
+                        .arg(places));
+    }
+    return setNumber(record, field, value);
+}
+
 Result<> Table::setLogical(Rec record, int field, bool value)
 {
     Q_ASSERT(record < state_->count);

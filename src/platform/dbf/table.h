@@ -92,6 +92,9 @@ public:
     // text with a letter the code page lacks or a number that does not fit.
     [[nodiscard]] Result<> setText(Rec record, int field, const QString& value);
     [[nodiscard]] Result<> setNumber(Rec record, int field, Decimal value);
+    /// Like setNumber, but a value with more decimals than the field holds is
+    /// refused, not rounded: a figure taken from elsewhere is kept as it stands.
+    [[nodiscard]] Result<> setExactNumber(Rec record, int field, Decimal value);
     [[nodiscard]] Result<> setLogical(Rec record, int field, bool value);
     [[nodiscard]] Result<> setDate(Rec record, int field, QDate value);
     /// Copies a field's stored bytes from a table of the same field layout.
