@@ -717,10 +717,9 @@ TEST(DbfJournal, AnUpgradeNamesTheTableInItsJournalAndSavesNoneOfItsBytes)
     }
 }
 
-// Fails today for the large upgrade: the table written beside while its
-// records are carried takes the rights of the upgrade file. Disabled until the
-// dBASE layer gives it those of the table it replaces, as the small one has.
-TEST(DbfJournal, DISABLED_AnUpgradedTableKeepsTheRightsOfTheTableItReplaces)
+/// A large upgrade, written beside while its records are carried, takes the
+/// rights of the table it replaces, as the small one does.
+TEST(DbfJournal, AnUpgradedTableKeepsTheRightsOfTheTableItReplaces)
 {
     for (const Rec records : {wideRecords, 10 * wideRecords}) {
         SCOPED_TRACE(records);
@@ -747,10 +746,9 @@ TEST(DbfJournal, DISABLED_AnUpgradedTableKeepsTheRightsOfTheTableItReplaces)
     }
 }
 
-// Fails today for the large upgrade: the upgrade file written beside while its
-// records are carried stays beside once the link's target is written in place.
-// Disabled until the dBASE layer deletes it.
-TEST(DbfJournal, DISABLED_AnUpgradeOfATableThatIsALinkChangesItsTargetAndLeavesNothingBeside)
+/// The upgrade file written beside while its records are carried goes once
+/// the link's target is written in place.
+TEST(DbfJournal, AnUpgradeOfATableThatIsALinkChangesItsTargetAndLeavesNothingBeside)
 {
     for (const Rec records : {wideRecords, 10 * wideRecords}) {
         SCOPED_TRACE(records);
@@ -820,11 +818,10 @@ TEST(DbfScratch, ScratchTablesAreWrittenWithoutAJournal)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {u"wrk01.dbf"_s});
 }
 
-// Fails today: once a commit that wrote a table beside itself fails after
-// dropping the file beside, a second commit names the file beside again, made
-// empty, and puts it in the table's place. Disabled until the dBASE layer
-// keeps the transaction whole or refuses the second commit.
-TEST(DbfJournal, DISABLED_ACommitTriedAgainAfterAFailedOneWritesTheChangeWholeOrNothing)
+/// Once a commit that wrote a table beside itself fails, having dropped the
+/// file beside, a second commit of the transaction is refused: it would put
+/// that file, made anew and empty, in the table's place.
+TEST(DbfJournal, ACommitTriedAgainAfterAFailedOneWritesTheChangeWholeOrNothing)
 {
     constexpr Rec records = 10 * wideRecords;
     bool committed = false;

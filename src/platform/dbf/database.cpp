@@ -224,7 +224,9 @@ bool wroteBeside(Table::State& state, const QString& newPath, const QString& rig
         if (state.besidePath == newPath) {
             return true;
         }
-        return clearBeside(rightsOf, 0) && state.moveBeside(newPath);
+        // It was made with the rights of the table it was written for; it takes those of the one it replaces.
+        return clearBeside(rightsOf, 0) && state.moveBeside(newPath)
+            && disk::setPermissions(newPath, QFile::permissions(rightsOf));
     }
     return clearBeside(rightsOf, state.wholeSize()) && state.writeWholeFileWithRights(newPath, rightsOf, true);
 }
@@ -374,6 +376,12 @@ Result<> readWritten(const CommitPlan& plan, Database::State& database, const st
     }
     for (const auto& replacing : replaced) {
         Table* replacement = replacing.second;
+        // A replacement written beside itself whose content went in place (the
+        // table replaced is a link) leaves that file, which nothing names.
+        if (const QString& beside = TableAccess::of(*replacement).besidePath;
+            !beside.isEmpty() && QFile::exists(beside)) {
+            (void)disk::remove(beside);
+        }
         std::erase_if(database.tables, [&](const auto& entry) { return entry.second.get() == replacement; });
     }
     return reread;
@@ -433,6 +441,10 @@ Result<> Transaction::commit()
     if (auto usable = database.usable(); !usable) {
         return usable;
     }
+    if (failed_) {
+        // What a failed commit wrote beside its tables is gone: the change is dropped whole.
+        return fail(u"Изменение не записано: его запись в папке %1 уже не удалась."_s.arg(native(database.folder)));
+    }
     CommitPlan plan;
     for (const auto& [target, replacement] : database.replacements) {
         planReplacement(plan, database, *target, *replacement);
@@ -443,6 +455,7 @@ Result<> Transaction::commit()
         }
         if (auto planned = planTable(plan, database, *table); !planned) {
             plan.dropNewFiles();
+            failed_ = true;
             return planned;
         }
     }
@@ -456,6 +469,7 @@ Result<> Transaction::commit()
     const std::vector<Table*> released = releaseForWriting(plan, database);
     if (Result<> applied = applyChanges(plan.changes, database.journalPath); !applied) {
         putBack(plan, database, released);
+        failed_ = true;
         return applied;
     }
     done_ = true;

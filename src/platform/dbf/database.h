@@ -64,6 +64,8 @@ public:
 private:
     Database& database_;
     bool done_ = false;
+    /// A commit failed: the transaction can only be dropped.
+    bool failed_ = false;
 };
 
 }  // namespace voskel::dbf
