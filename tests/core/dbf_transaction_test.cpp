@@ -676,6 +676,24 @@ TEST(DbfJournal, AChangeOfMostOfALargeTableIsWrittenBesideItAsItGoes)
     }
 }
 
+/// The wide layout with one field more, as an upgrade file brings it.
+Layout widerLayout()
+{
+    Layout wider = wideLayout;
+    wider.push_back({"EXTRA", FieldType::Numeric, 5, 0});
+    return wider;
+}
+
+/// The upgrade of `big` by `bign`, in one change: the records carried, the table replaced.
+Result<> upgradeBig(Database& database)
+{
+    Transaction change(database);
+    Table& upgraded = *take(database.table(u"bign"_s));
+    take(appendRecords(upgraded, *take(database.table(u"big"_s))));
+    take(database.replace(u"big"_s, upgraded));
+    return change.commit();
+}
+
 TEST(DbfJournal, AnUpgradeNamesTheTableInItsJournalAndSavesNoneOfItsBytes)
 {
     // The small upgrade is written beside at the commit; the large one while
@@ -684,8 +702,7 @@ TEST(DbfJournal, AnUpgradeNamesTheTableInItsJournalAndSavesNoneOfItsBytes)
         SCOPED_TRACE(records);
         voskel::test::TempFolder folder;
         makeBig(folder.path(), records);
-        Layout wider = wideLayout;
-        wider.push_back({"EXTRA", FieldType::Numeric, 5, 0});
+        const Layout wider = widerLayout();
         {
             auto database = take(Database::open(folder.path()));
             makeTable(*database, u"bign"_s, wider);
@@ -698,11 +715,7 @@ TEST(DbfJournal, AnUpgradeNamesTheTableInItsJournalAndSavesNoneOfItsBytes)
             auto database = take(Database::open(folder.path()));
             ASSERT_EQ(snapshot(folder.path()), before) << "a failed try at " << failAt - 1 << " left it changed";
             const FaultInjection fullDisk(failAt, FaultInjection::Mode::FailFromThenOn);
-            Transaction change(*database);
-            Table& upgraded = *take(database->table(u"bign"_s));
-            take(appendRecords(upgraded, *take(database->table(u"big"_s))));
-            take(database->replace(u"big"_s, upgraded));
-            committed = change.commit().has_value();
+            committed = upgradeBig(*database).has_value();
             largestJournal = std::max(largestJournal, QFileInfo(journal).size());
         }
         ASSERT_TRUE(committed);
@@ -725,20 +738,13 @@ TEST(DbfJournal, AnUpgradedTableKeepsTheRightsOfTheTableItReplaces)
         SCOPED_TRACE(records);
         voskel::test::TempFolder folder;
         makeBig(folder.path(), records);
-        Layout wider = wideLayout;
-        wider.push_back({"EXTRA", FieldType::Numeric, 5, 0});
+        const Layout wider = widerLayout();
         auto database = take(Database::open(folder.path()));
         makeTable(*database, u"bign"_s, wider);
         const auto tableRights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/big.dbf"_s, tableRights));
         ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/bign.dbf"_s, QFile::ReadOwner | QFile::WriteOwner));
-        {
-            Transaction change(*database);
-            Table& upgraded = *take(database->table(u"bign"_s));
-            take(appendRecords(upgraded, *take(database->table(u"big"_s))));
-            take(database->replace(u"big"_s, upgraded));
-            take(change.commit());
-        }
+        take(upgradeBig(*database));
         // The rights of the owner, the group and the others; not the user's, which follow the owner's.
         const auto rights = QFile::permissions(folder.path() + u"/big.dbf"_s)
             & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
@@ -759,16 +765,11 @@ TEST(DbfJournal, AnUpgradeOfATableThatIsALinkChangesItsTargetAndLeavesNothingBes
         makeBig(elsewhere, records);
         const QString link = data + u"/big.dbf"_s;
         ASSERT_TRUE(QFile::link(elsewhere + u"/big.dbf"_s, link));
-        Layout wider = wideLayout;
-        wider.push_back({"EXTRA", FieldType::Numeric, 5, 0});
+        const Layout wider = widerLayout();
         {
             auto database = take(Database::open(data));
             makeTable(*database, u"bign"_s, wider);
-            Transaction change(*database);
-            Table& upgraded = *take(database->table(u"bign"_s));
-            take(appendRecords(upgraded, *take(database->table(u"big"_s))));
-            take(database->replace(u"big"_s, upgraded));
-            take(change.commit());
+            take(upgradeBig(*database));
         }
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList {u"big.dbf"_s});
