@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -66,11 +67,8 @@ Result<> injectedError(const QString& what, const QString& path)
     return fail(u"%1 %2: отказ записи на диск"_s.arg(what, native(path)));
 }
 
-/// Why an opening for writing, a write, a flush or a size change failed,
-/// given the system's error code read right after it. The common causes are
-/// said in words: a short write leaves Qt with no error of its own, "unknown"
-/// to it, and Qt's own texts are not in the user's language.
-QString whyNotWritten(const QFile& file, int systemError)
+/// The causes of a failure that every step with a file shares, in words.
+std::optional<QString> sharedCause(int systemError)
 {
     switch (systemError) {
     case ENOSPC:
@@ -79,16 +77,25 @@ QString whyNotWritten(const QFile& file, int systemError)
     case EDQUOT:
         return u"исчерпана дисковая квота пользователя"_s;
 #endif
-    case EACCES:
-    case EPERM:
-        return u"нет права записи"_s;
     case EROFS:
         return u"диск доступен только для чтения"_s;
     case EIO:
         return u"ошибка ввода-вывода диска"_s;
     default:
-        return file.errorString();
+        return std::nullopt;
     }
+}
+
+/// Why an opening for writing, a write, a flush or a size change failed,
+/// given the system's error code read right after it. The common causes are
+/// said in words: a short write leaves Qt with no error of its own, "unknown"
+/// to it, and Qt's own texts are not in the user's language.
+QString whyNotWritten(const QFile& file, int systemError)
+{
+    if (systemError == EACCES || systemError == EPERM) {
+        return u"нет права записи"_s;
+    }
+    return sharedCause(systemError).value_or(file.errorString());
 }
 
 }  // namespace
@@ -112,14 +119,8 @@ QString whyNotChanged(int systemError)
         return u"на этом месте уже есть непустая папка"_s;
     case EXDEV:
         return u"файлы лежат на разных дисках"_s;
-    case ENOSPC:
-        return u"на диске не хватает места"_s;
-    case EROFS:
-        return u"диск доступен только для чтения"_s;
-    case EIO:
-        return u"ошибка ввода-вывода диска"_s;
     default:
-        return u"ошибка системы %1"_s.arg(systemError);
+        return sharedCause(systemError).value_or(u"ошибка системы %1"_s.arg(systemError));
     }
 }
 
