@@ -175,8 +175,8 @@ std::vector<RewriteRatio> rewriteRatios()
 {
     std::vector<RewriteRatio> ratios;
     for (const std::string prefix : {"fifteen years: ", "30,000: "}) {
-        for (const char* step :
-            {"deletion of an organisation-year", "deletion of a year", "change of registration", "table upgrade"}) {
+        for (const char* step : {"deletion of an organisation-year", "deletion of a year", "change of registration",
+                 "table upgrade", "restore of the backup"}) {
             ratios.push_back({prefix + step, prefix + "data folder copied and synced", 2.0});
         }
     }

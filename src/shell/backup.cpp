@@ -239,6 +239,22 @@ Result<QStringList> carryOver(const QString& current, const QList<TakenMember>& 
     return carrier.leftBehind;
 }
 
+/// Starts the writing of every file under `folder` to the disk (see disk::startWriting).
+void startWritingAll(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(userEntries);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink()) {
+            continue;
+        }
+        if (entry.isDir()) {
+            startWritingAll(entry.filePath());
+        } else if (entry.isFile()) {
+            dbf::disk::startWriting(entry.filePath());
+        }
+    }
+}
+
 /// Makes every file and folder under `folder`, and the folder itself, durable.
 Result<> makeDurable(const QString& folder)
 {
@@ -401,6 +417,7 @@ Result<QStringList> restoreBackup(const ProgramFolder& folder, const Archiver& a
             giveAttributes(places.incoming, *attributes, false);
             notKept.append(attributesNotKept(places.incoming, *attributes));
         }
+        startWritingAll(places.incoming);
         if (auto durable = makeDurable(places.incoming); !durable) {
             return failure(durable);
         }

@@ -270,6 +270,19 @@ Result<> flushFile(const QString& path)
     return flush(file);
 }
 
+void startWriting(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle >= 0) {
+        (void)::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(handle);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
 FaultInjection::FaultInjection(int failAt, Mode mode)
 {
     injection = Injection {true, failAt, 0, mode, false};

@@ -36,6 +36,11 @@ namespace voskel::dbf::disk {
 [[nodiscard]] Result<> flushFolder(const QString& folder);
 /// Makes a file that another program or a copy wrote, and closed, durable.
 [[nodiscard]] Result<> flushFile(const QString& path);
+/// Asks the system to start writing the file at `path` to the disk, and does
+/// not wait: the flushes of many files started so first then wait for writes
+/// made side by side, not one file after the other. It makes nothing durable
+/// and changes nothing, so it is not counted among the operations.
+void startWriting(const QString& path);
 
 /// For tests: while it lives, the `failAt`-th file operation from its making
 /// (counting from 1) fails with a message, or ends the process at once.
