@@ -5,9 +5,10 @@
 #include "platform/dbf/keyed_order.h"
 #include "register/name_checks.h"
 #include "tables/main_table.h"
+#include "tables/owner_records.h"
 #include "tables/radionuclide_table.h"
 
-#include <map>
+#include <unordered_map>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -361,7 +362,7 @@ QString textOf(const dbf::Table& table, dbf::Rec record, std::optional<int> fiel
 }
 
 /// The first live record's value of `valueField` for each year + code of `year`.
-Result<std::map<QString, QString>> valuesByCode(
+Result<std::unordered_map<QString, QString>> valuesByCode(
     dbf::Database& bank, const QString& tableName, const QString& year, const QByteArray& valueField)
 {
     auto opened = bank.table(tableName);
@@ -373,11 +374,13 @@ Result<std::map<QString, QString>> valuesByCode(
     if (!fields) {
         return failure(fields);
     }
-    std::map<QString, QString> values;
-    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record) && table.text(record, (*fields)[0]) == year) {
-            values.try_emplace(table.text(record, (*fields)[1]), table.text(record, (*fields)[2]));
-        }
+    const auto records = tables::recordsOfYear(**opened, year);
+    if (!records) {
+        return failure(records);
+    }
+    std::unordered_map<QString, QString> values;
+    for (const dbf::Rec record : *records) {
+        values.try_emplace(table.text(record, (*fields)[1]), table.text(record, (*fields)[2]));
     }
     return values;
 }
