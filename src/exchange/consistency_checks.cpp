@@ -8,8 +8,8 @@
 #include "tables/owner_records.h"
 #include "tables/radionuclide_table.h"
 
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 

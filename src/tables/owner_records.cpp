@@ -99,8 +99,8 @@ Result<std::vector<dbf::Rec>> recordsOfYear(dbf::Table& table, const QString& ye
     }
     const QByteArray key = encoded->leftJustified(width, ' ');
     const std::optional<int> first = order->seek(QByteArrayView(key));
-    for (int position = first.value_or(order->size()); position < order->size() && order->key(position) == QByteArrayView(key);
-         ++position) {
+    for (int position = first.value_or(order->size());
+         position < order->size() && order->key(position) == QByteArrayView(key); ++position) {
         records.push_back(order->record(position));
     }
     return records;
