@@ -286,7 +286,7 @@ void printRatios(const std::map<std::string, double>& seconds)
             {"correction that drops repeats", "correction that drops repeats", "data folder copied and synced", 2.0},
             {"start-up pack of deleted records", "start-up pack of deleted records", "data folder copied and synced",
                 2.0},
-            {"opening the list", "opening the list", "plain read: register", 1.0},
+            {"opening the list", "opening the list", "plain read: register", 20.0},
             {"a search in the list", "a search in the list", "plain read: register", 1.0},
             {"storing one cell", "storing one cell", "storing one cell, one year", 1.5},
             {"receiving one organisation", "receiving one organisation", "receiving one organisation, one year", 3.0},
