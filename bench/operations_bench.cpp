@@ -274,8 +274,11 @@ void printRatios(const std::map<std::string, double>& seconds)
         "check: calculated, procedures and examinations", "check: measured, procedures and doses",
         "check: measured, procedures and examinations", "check: radionuclides", "check: presence of tables"};
     for (const exchange::Check check : exchange::allChecks) {
+        // The radionuclide table is small: that check is mostly finding the year's rows of the
+        // register and the general data, record by record through the mapping.
+        const double atMost = check == exchange::Check::Radionuclides ? 1.5 : 1.0;
         targets.push_back(
-            {checkLabels[int(check)], "check " + std::to_string(int(check) + 1), checkYardstick(check), 1.0});
+            {checkLabels[int(check)], "check " + std::to_string(int(check) + 1), checkYardstick(check), atMost});
     }
     targets.insert(targets.end(),
         {

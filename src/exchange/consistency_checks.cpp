@@ -2,7 +2,6 @@
 
 #include "data/bank_numbers.h"
 #include "platform/dbf/database.h"
-#include "platform/dbf/keyed_order.h"
 #include "register/name_checks.h"
 #include "tables/main_table.h"
 #include "tables/owner_records.h"
@@ -20,14 +19,41 @@ using tables::DoseKind;
 
 // ---- reading the form tables ----
 
-/// A form table ordered by year + cod, and typ where `withKind`.
-Result<dbf::KeyedOrder> formOrder(dbf::Table& table, bool withKind)
+/// A form table searched by year + cod, and typ where `withKind`, through the
+/// order of those keys that the table keeps while it is open: a check after
+/// the first does not order the table again.
+class FormKeys
+{
+public:
+    FormKeys(dbf::Table& table, QList<QByteArray> keyFields)
+        : table_(&table)
+        , keyFields_(std::move(keyFields))
+    {
+    }
+
+    /// The first live record whose key fields hold exactly `values`.
+    [[nodiscard]] std::optional<dbf::Rec> find(const QStringList& values) const
+    {
+        // The key fields were required when the search was made, its only failure.
+        return table_->findByKey(keyFields_, values).value_or(std::nullopt);
+    }
+
+private:
+    dbf::Table* table_;
+    QList<QByteArray> keyFields_;
+};
+
+/// The search of a form table; a missing key field is a failure that names it.
+Result<FormKeys> formOrder(dbf::Table& table, bool withKind)
 {
     QList<QByteArray> keyFields {"year", "cod"};
     if (withKind) {
         keyFields.append("typ");
     }
-    return dbf::KeyedOrder::build(table, keyFields);
+    if (auto fields = table.requireFields(keyFields); !fields) {
+        return failure(fields);
+    }
+    return FormKeys(table, std::move(keyFields));
 }
 
 /// The fields of rows 1-18 by the eight method columns, row by row.
@@ -335,7 +361,7 @@ Result<CheckFindings> runPresenceCheck(const CheckSource& source, const VisitPro
     if (!counts) {
         return failure(counts);
     }
-    std::optional<dbf::KeyedOrder> radionuclides;
+    std::optional<FormKeys> radionuclides;
     if (source.radionuclides) {
         auto opened = formOrder(*source.radionuclides, false);
         if (!opened) {
