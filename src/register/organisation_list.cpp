@@ -113,8 +113,11 @@ OrganisationRow OrganisationList::readRow(dbf::Rec record) const
     row.code = table_.text(record, fields_.code);
     row.shortName = table_.text(record, fields_.shortName);
     row.archived = table_.logical(record, fields_.archived);
-    row.orderKey = dbf::recodedTo1251(table_.raw(record, fields_.year), table_.codePage())
-        + dbf::recodedTo1251(table_.raw(record, fields_.shortName), table_.codePage());
+    // Recoding goes byte by byte: the joined fields are recoded at once.
+    row.orderKey = table_.raw(record, fields_.year) + table_.raw(record, fields_.shortName);
+    if (table_.codePage() != dbf::CodePage::Cp1251) {
+        row.orderKey = dbf::recodedTo1251(row.orderKey, table_.codePage());
+    }
     return row;
 }
 
