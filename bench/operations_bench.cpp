@@ -274,9 +274,12 @@ void printRatios(const std::map<std::string, double>& seconds)
         "check: calculated, procedures and examinations", "check: measured, procedures and doses",
         "check: measured, procedures and examinations", "check: radionuclides", "check: presence of tables"};
     for (const exchange::Check check : exchange::allChecks) {
-        // The radionuclide table is small: that check is mostly finding the year's rows of the
-        // register and the general data, record by record through the mapping.
-        const double atMost = check == exchange::Check::Radionuclides ? 1.5 : 1.0;
+        // A check reads only the year's records of what the plain read copies whole; the dose
+        // checks decode every count and dose of them, and the radionuclide check, whose table is
+        // small, is mostly finding the year's rows of the register and the general data.
+        const bool decodesMore = check == exchange::Check::Radionuclides || check == exchange::Check::CalculatedDoses
+            || check == exchange::Check::MeasuredDoses;
+        const double atMost = decodesMore ? 1.5 : 1.0;
         targets.push_back(
             {checkLabels[int(check)], "check " + std::to_string(int(check) + 1), checkYardstick(check), atMost});
     }
