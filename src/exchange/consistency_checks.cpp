@@ -2,13 +2,13 @@
 
 #include "data/bank_numbers.h"
 #include "platform/dbf/database.h"
-#include "platform/dbf/keyed_order.h"
 #include "register/name_checks.h"
 #include "tables/main_table.h"
+#include "tables/owner_records.h"
 #include "tables/radionuclide_table.h"
 
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,14 +19,41 @@ using tables::DoseKind;
 
 // ---- reading the form tables ----
 
-/// A form table ordered by year + cod, and typ where `withKind`.
-Result<dbf::KeyedOrder> formOrder(dbf::Table& table, bool withKind)
+/// A form table searched by year + cod, and typ where `withKind`, through the
+/// order of those keys that the table keeps while it is open: a check after
+/// the first does not order the table again.
+class FormKeys
+{
+public:
+    FormKeys(dbf::Table& table, QList<QByteArray> keyFields)
+        : table_(&table)
+        , keyFields_(std::move(keyFields))
+    {
+    }
+
+    /// The first live record whose key fields hold exactly `values`.
+    [[nodiscard]] std::optional<dbf::Rec> find(const QStringList& values) const
+    {
+        // The key fields were required when the search was made, its only failure.
+        return table_->findByKey(keyFields_, values).value_or(std::nullopt);
+    }
+
+private:
+    dbf::Table* table_;
+    QList<QByteArray> keyFields_;
+};
+
+/// The search of a form table; a missing key field is a failure that names it.
+Result<FormKeys> formOrder(dbf::Table& table, bool withKind)
 {
     QList<QByteArray> keyFields {"year", "cod"};
     if (withKind) {
         keyFields.append("typ");
     }
-    return dbf::KeyedOrder::build(table, keyFields);
+    if (auto fields = table.requireFields(keyFields); !fields) {
+        return failure(fields);
+    }
+    return FormKeys(table, std::move(keyFields));
 }
 
 /// The fields of rows 1-18 by the eight method columns, row by row.
@@ -334,7 +361,7 @@ Result<CheckFindings> runPresenceCheck(const CheckSource& source, const VisitPro
     if (!counts) {
         return failure(counts);
     }
-    std::optional<dbf::KeyedOrder> radionuclides;
+    std::optional<FormKeys> radionuclides;
     if (source.radionuclides) {
         auto opened = formOrder(*source.radionuclides, false);
         if (!opened) {
@@ -361,7 +388,7 @@ QString textOf(const dbf::Table& table, dbf::Rec record, std::optional<int> fiel
 }
 
 /// The first live record's value of `valueField` for each year + code of `year`.
-Result<std::map<QString, QString>> valuesByCode(
+Result<std::unordered_map<QString, QString>> valuesByCode(
     dbf::Database& bank, const QString& tableName, const QString& year, const QByteArray& valueField)
 {
     auto opened = bank.table(tableName);
@@ -373,11 +400,13 @@ Result<std::map<QString, QString>> valuesByCode(
     if (!fields) {
         return failure(fields);
     }
-    std::map<QString, QString> values;
-    for (dbf::Rec record = 0; record < table.recordCount(); ++record) {
-        if (!table.isDeleted(record) && table.text(record, (*fields)[0]) == year) {
-            values.try_emplace(table.text(record, (*fields)[1]), table.text(record, (*fields)[2]));
-        }
+    const auto records = tables::recordsOfYear(**opened, year);
+    if (!records) {
+        return failure(records);
+    }
+    std::unordered_map<QString, QString> values;
+    for (const dbf::Rec record : *records) {
+        values.try_emplace(table.text(record, (*fields)[1]), table.text(record, (*fields)[2]));
     }
     return values;
 }

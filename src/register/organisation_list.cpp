@@ -4,6 +4,7 @@
 #include "platform/dbf/database.h"
 #include "register/name_checks.h"
 #include "shell/context.h"
+#include "tables/owner_records.h"
 
 #include <algorithm>
 #include <array>
@@ -80,6 +81,7 @@ void OrganisationList::showYear(const QString& year)
 {
     year_ = year;
     searchText_.clear();
+    readYear();
     select();
 }
 
@@ -100,6 +102,7 @@ SearchOutcome OrganisationList::search(const QString& text)
 
 void OrganisationList::refresh()
 {
+    readYear();
     select();
 }
 
@@ -110,25 +113,34 @@ OrganisationRow OrganisationList::readRow(dbf::Rec record) const
     row.code = table_.text(record, fields_.code);
     row.shortName = table_.text(record, fields_.shortName);
     row.archived = table_.logical(record, fields_.archived);
-    row.orderKey = dbf::recodedTo1251(table_.raw(record, fields_.year), table_.codePage())
-        + dbf::recodedTo1251(table_.raw(record, fields_.shortName), table_.codePage());
+    // Recoding goes byte by byte: the joined fields are recoded at once.
+    row.orderKey = table_.raw(record, fields_.year) + table_.raw(record, fields_.shortName);
+    if (table_.codePage() != dbf::CodePage::Cp1251) {
+        row.orderKey = dbf::recodedTo1251(row.orderKey, table_.codePage());
+    }
     return row;
+}
+
+void OrganisationList::readYear()
+{
+    yearRows_.clear();
+    // The fields were required at open(), the only failure of the search.
+    const Result<std::vector<dbf::Rec>> records = tables::recordsOfYear(table_, year_);
+    for (const dbf::Rec record : records.value_or(std::vector<dbf::Rec>())) {
+        yearRows_.push_back(readRow(record));
+    }
+    std::sort(yearRows_.begin(), yearRows_.end(), inOrder);
 }
 
 void OrganisationList::select()
 {
     beginResetModel();
     shown_.clear();
-    for (dbf::Rec record = 0; record < table_.recordCount(); ++record) {
-        if (table_.isDeleted(record) || table_.text(record, fields_.year) != year_) {
-            continue;
-        }
-        OrganisationRow row = readRow(record);
+    for (const OrganisationRow& row : yearRows_) {
         if (row.shortName.contains(searchText_)) {
-            shown_.push_back(std::move(row));
+            shown_.push_back(row);
         }
     }
-    std::sort(shown_.begin(), shown_.end(), inOrder);
     endResetModel();
 }
 
@@ -181,6 +193,7 @@ Result<int> OrganisationList::rename(int position, const QString& name)
         return failure(committed);
     }
 
+    readYear();
     OrganisationRow moved = readRow(renamed.record);
     std::vector<OrganisationRow> others = shown_;
     others.erase(others.begin() + position);
@@ -210,6 +223,11 @@ Result<> OrganisationList::setArchived(int position, bool archived)
         return committed;
     }
     row.archived = archived;
+    for (OrganisationRow& ofYear : yearRows_) {
+        if (ofYear.record == row.record) {
+            ofYear.archived = archived;
+        }
+    }
     Q_EMIT dataChanged(index(position, ArchiveColumn), index(position, ArchiveColumn));
     return ok();
 }

@@ -42,7 +42,8 @@ enum class SearchOutcome {
 
 /// The organisations of the working year that the list shows, in name order
 /// (year + s_name compared as code page 1251 bytes, equal names as entered).
-/// It reads the table when the year, the search or the table changes, never per cell.
+/// It reads the year's rows from the table when the year or the table changes,
+/// never per cell; a search narrows the rows of the year read then.
 class OrganisationList : public QAbstractTableModel
 {
 public:
@@ -102,7 +103,9 @@ private:
 
     OrganisationList(dbf::Database& bank, dbf::Table& table, Fields fields);
     [[nodiscard]] OrganisationRow readRow(dbf::Rec record) const;
-    /// The rows of the year that hold the search text, in order.
+    /// Reads the rows of the year, in order, into yearRows_.
+    void readYear();
+    /// Shows the rows of the year that hold the search text.
     void select();
 
     dbf::Database& bank_;
@@ -110,6 +113,7 @@ private:
     Fields fields_;
     QString year_;
     QString searchText_;
+    std::vector<OrganisationRow> yearRows_;
     std::vector<OrganisationRow> shown_;
 };
 

@@ -1,6 +1,8 @@
 #include "tables/owner_records.h"
 
+#include "platform/dbf/code_page.h"
 #include "platform/dbf/database.h"
+#include "platform/dbf/index.h"
 
 namespace voskel::tables {
 
@@ -75,6 +77,33 @@ Result<dbf::Rec> appendOwnerRecord(
         }
     }
     return *record;
+}
+
+Result<std::vector<dbf::Rec>> recordsOfYear(dbf::Table& table, const QString& year)
+{
+    const auto field = table.requireField("year");
+    if (!field) {
+        return failure(field);
+    }
+    auto order = dbf::Index::build(table, {"year"});
+    if (!order) {
+        return failure(order);
+    }
+    // The order's keys are the stored years in code page 1251: a year matches
+    // the key of its own letters padded with blanks to the field's width.
+    std::vector<dbf::Rec> records;
+    const int width = table.layout()[static_cast<std::size_t>(*field)].length;
+    const std::optional<QByteArray> encoded = dbf::encode(year, dbf::CodePage::Cp1251);
+    if (!encoded || encoded->size() > width || encoded->endsWith(' ')) {
+        return records;
+    }
+    const QByteArray key = encoded->leftJustified(width, ' ');
+    const std::optional<int> first = order->seek(QByteArrayView(key));
+    for (int position = first.value_or(order->size());
+         position < order->size() && order->key(position) == QByteArrayView(key); ++position) {
+        records.push_back(order->record(position));
+    }
+    return records;
 }
 
 }  // namespace voskel::tables

@@ -35,6 +35,11 @@ struct KeyFields
 [[nodiscard]] Result<std::optional<dbf::Rec>> findOwnerRecord(
     dbf::Table& table, const FormOwner& owner, const std::optional<QString>& kind = std::nullopt);
 
+/// The records, not marked deleted, whose year (field `year`, trailing blanks
+/// cut) is `year`, in physical order. They are found through an order of the
+/// years rather than by decoding the year of every record.
+[[nodiscard]] Result<std::vector<dbf::Rec>> recordsOfYear(dbf::Table& table, const QString& year);
+
 /// A table of the bank and the owner's record in it, if there is one.
 struct OwnerRecord
 {

@@ -4,6 +4,7 @@
 #include "register/organisation_list.h"
 #include "register/register_reports.h"
 #include "support/installation.h"
+#include "tables/owner_records.h"
 
 #include <QDir>
 #include <QPersistentModelIndex>
@@ -171,11 +172,42 @@ TEST(OrganisationList, StoresAShortNameAsTypedAndMovesItsRowButRefusesABlankOne)
 
     take(list->setArchived(1, true));
     EXPECT_EQ(list->data(list->index(1, OrganisationList::ArchiveColumn), Qt::DisplayRole).toString(), u"да"_s);
+    // A search after the changes finds the names and the status as they now are.
+    EXPECT_EQ(list->search(u"Поликлиника 2"_s), SearchOutcome::NothingFound);
+    EXPECT_EQ(list->search(u"№1"_s), SearchOutcome::Found);
+    EXPECT_EQ(namesShown(*list), (QStringList {u"Аптека №1"_s, u"Больница №1"_s, u"больница №1"_s}));
+    EXPECT_TRUE(list->row(1).archived);
+    EXPECT_FALSE(list->row(0).archived);
     list.reset();
     const QStringList stored = data.records(u"All_Org2"_s, u"cod,s_name,arch"_s);
     EXPECT_TRUE(stored.contains(u"771Aamp00005|Аптека №1|False"_s)) << stored.join(u'\n').toStdString();
     EXPECT_TRUE(stored.contains(u"771Admp00005|Больница №1|True"_s)) << stored.join(u'\n').toStdString();
     EXPECT_TRUE(stored.contains(u"771Abmp00005|Поликлиника|False"_s)) << stored.join(u'\n').toStdString();
+}
+
+TEST(OrganisationList, TheRecordsOfAYearAreTheLiveOnesOfExactlyThatYearInPhysicalOrder)
+{
+    Register data;
+    dbf::Table* table = take(data.bank->table(u"All_Org2"_s));
+    const int code = take(table->requireField("cod"));
+    const QStringList year2021 {u"771Aamp00005"_s, u"771Abmp00005"_s, u"771Acmp00005"_s, u"771Admp00005"_s,
+        u"771Aemp00005"_s, u"771Afmp00005"_s, u"771Agmp00005"_s};
+    const std::pair<QString, QStringList> cases[] {
+        {u"2021"_s, year2021},
+        {u"2022"_s, {u"771Abmp00005"_s}},
+        {u"2023"_s, {}},
+        {u"202"_s, {}},
+        {u"2021 "_s, {}},
+        {u"20211"_s, {}},
+        {QString(), {}},
+    };
+    for (const auto& [year, codes] : cases) {
+        QStringList found;
+        for (const dbf::Rec record : take(tables::recordsOfYear(*table, year))) {
+            found.push_back(table->text(record, code));
+        }
+        EXPECT_EQ(found, codes) << year.toStdString();
+    }
 }
 
 /// Two organisations of 2021 and one of 2022 with rows in every table they
