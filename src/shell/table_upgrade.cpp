@@ -51,7 +51,7 @@ Result<> upgrade(dbf::Database& bank, const Upgrade& step)
     if (!old) {
         return failure(old);
     }
-    if (auto carried = dbf::appendRecords(**replacement, **old); !carried) {
+    if (auto carried = dbf::appendRecords(**replacement, **old, dbf::CopiedNumbers::AsStored); !carried) {
         return carried;
     }
     return bank.replace(step.table, **replacement);

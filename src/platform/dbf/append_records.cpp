@@ -238,14 +238,14 @@ void dropAppended(Table& target, Rec first, qsizetype memoSize)
 
 }  // namespace
 
-Result<> appendRecords(Table& target, const Table& source)
+Result<> appendRecords(Table& target, const Table& source, CopiedNumbers copied)
 {
     auto carried = carriedFields(target, source);
     if (!carried) {
         return tl::unexpected(carried.error());
     }
     const std::vector<RawRun> runs = rawRuns(target, source, *carried);
-    const std::vector<int> numbers = rawNumbers(*carried);
+    const std::vector<int> numbers = copied == CopiedNumbers::Checked ? rawNumbers(*carried) : std::vector<int>();
     const Rec first = target.recordCount();
     const Table::State& state = TableAccess::of(target);
     const qsizetype memoSize = state.memo ? state.memo->appended.size() : 0;
