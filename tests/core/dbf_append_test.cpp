@@ -100,6 +100,17 @@ TEST(DbfAppend, ANumberFieldThatHoldsNoNumberAppendsNothingWhetherCopiedConverte
             << appended.error().message.toStdString();
         EXPECT_EQ(target->recordCount(), 0u);
     }
+    // The upgrade of a table of the bank keeps such bytes as they stand where a field of the same
+    // shape takes them, so that the damage stays as it was, named by the steps that read it.
+    Table* kept = take(database->create(u"kept"_s, {{"PP", FieldType::Numeric, 7, 0}}));
+    take(appendRecords(*kept, *source, CopiedNumbers::AsStored));
+    ASSERT_EQ(kept->recordCount(), 2u);
+    EXPECT_EQ(kept->raw(1, 0), "  12ab ");
+    EXPECT_FALSE(kept->checkedNumber(1, 0).has_value());
+    EXPECT_FALSE(appendRecords(
+        *take(database->create(u"wider2"_s, {{"PP", FieldType::Numeric, 10, 2}})), *source, CopiedNumbers::AsStored)
+                     .has_value())
+        << "a field converted is read as a number, and refused";
 }
 
 /// A figure with more decimals than the target's field is refused, not rounded.
