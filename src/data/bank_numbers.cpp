@@ -25,10 +25,8 @@ Error damagedBankNumber(const dbf::Table& table, dbf::Rec record, int field)
 
 Result<> checkNumbers(const dbf::Table& table, dbf::Rec record, const std::vector<int>& fields)
 {
-    for (const int field : fields) {
-        if (const Result<Decimal> value = bankNumber(table, record, field); !value) {
-            return failure(value);
-        }
+    if (const std::optional<int> damaged = table.firstDamagedNumber(record, fields)) {
+        return tl::unexpected(damagedBankNumber(table, record, *damaged));
     }
     return ok();
 }

@@ -217,10 +217,8 @@ std::vector<int> rawNumbers(const std::vector<Carried>& carried)
 /// The first of `fields` of the source's record that holds no number.
 Result<> readable(const Table& source, Rec record, const std::vector<int>& fields)
 {
-    for (const int field : fields) {
-        if (const Result<Decimal> number = source.checkedNumber(record, field); !number) {
-            return failure(number);
-        }
+    if (const std::optional<int> damaged = source.firstDamagedNumber(record, fields)) {
+        return failure(source.checkedNumber(record, *damaged));
     }
     return ok();
 }

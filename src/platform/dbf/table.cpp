@@ -264,6 +264,18 @@ std::optional<Decimal> Table::storedNumber(Rec record, int field) const
     return readNumber(*state_, record, field);
 }
 
+std::optional<int> Table::firstDamagedNumber(Rec record, const std::vector<int>& fields) const
+{
+    Q_ASSERT(record < state_->count);
+    const char* bytes = state_->record(record);
+    for (const int field : fields) {
+        if (!dbf::storedNumber(state_->layout[field], bytes + state_->offsets[field])) {
+            return field;
+        }
+    }
+    return std::nullopt;
+}
+
 Result<Decimal> Table::checkedNumber(Rec record, int field) const
 {
     if (const std::optional<Decimal> value = readNumber(*state_, record, field)) {

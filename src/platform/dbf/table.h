@@ -81,6 +81,9 @@ public:
     /// digits, at most the field's decimals after one point) is damage: the
     /// failure names the table, the record's number and the field.
     [[nodiscard]] Result<Decimal> checkedNumber(Rec record, int field) const;
+    /// The first of `fields`, number fields, of `record` that holds no number
+    /// of its field's shape, if any: the record is found once for all of them.
+    [[nodiscard]] std::optional<int> firstDamagedNumber(Rec record, const std::vector<int>& fields) const;
     /// checkedNumber without the message, for loops over many cells: nothing
     /// where the field is damaged, and damagedNumberMessage says why.
     [[nodiscard]] std::optional<Decimal> storedNumber(Rec record, int field) const;
