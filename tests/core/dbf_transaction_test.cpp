@@ -684,6 +684,14 @@ Layout widerLayout()
     return wider;
 }
 
+/// A folder with the wide table `big` of `records` records and its empty upgrade file `bign`.
+void layUpgrade(const QString& folder, Rec records)
+{
+    makeBig(folder, records);
+    auto database = take(Database::open(folder));
+    makeTable(*database, u"bign"_s, widerLayout());
+}
+
 /// The upgrade of `big` by `bign`, in one change: the records carried, the table replaced.
 Result<> upgradeBig(Database& database)
 {
@@ -701,12 +709,8 @@ TEST(DbfJournal, AnUpgradeNamesTheTableInItsJournalAndSavesNoneOfItsBytes)
     for (const Rec records : {wideRecords, 10 * wideRecords}) {
         SCOPED_TRACE(records);
         voskel::test::TempFolder folder;
-        makeBig(folder.path(), records);
+        layUpgrade(folder.path(), records);
         const Layout wider = widerLayout();
-        {
-            auto database = take(Database::open(folder.path()));
-            makeTable(*database, u"bign"_s, wider);
-        }
         const Files before = snapshot(folder.path());
         const QString journal = folder.path() + u"/changes.jnl"_s;
         qint64 largestJournal = 0;
@@ -737,10 +741,8 @@ TEST(DbfJournal, AnUpgradedTableKeepsTheRightsOfTheTableItReplaces)
     for (const Rec records : {wideRecords, 10 * wideRecords}) {
         SCOPED_TRACE(records);
         voskel::test::TempFolder folder;
-        makeBig(folder.path(), records);
-        const Layout wider = widerLayout();
+        layUpgrade(folder.path(), records);
         auto database = take(Database::open(folder.path()));
-        makeTable(*database, u"bign"_s, wider);
         const auto tableRights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/big.dbf"_s, tableRights));
         ASSERT_TRUE(QFile::setPermissions(folder.path() + u"/bign.dbf"_s, QFile::ReadOwner | QFile::WriteOwner));
