@@ -70,6 +70,8 @@ struct Taken
     std::vector<QString> codes;
     /// The code and year of each record not marked deleted that the input leaves out, as the file holds them.
     std::vector<QString> leftOut = {};
+    /// AsStored once every figure of the records left was checked, in words naming their organisation.
+    dbf::CopiedNumbers numbers = dbf::CopiedNumbers::Checked;
 };
 
 /// What an input tells beside its success.
@@ -218,6 +220,7 @@ Result<Taken> takenFormRecords(dbf::Table& member, const FormMember& form, const
         taken.codes.push_back(registered->second);
     }
     keepOnly(member, kept);
+    taken.numbers = dbf::CopiedNumbers::AsStored;
     return taken;
 }
 
@@ -231,7 +234,7 @@ Result<dbf::Rec> appendTaken(const Taken& taken)
         return failure(code);
     }
     const dbf::Rec first = target.recordCount();
-    if (auto appended = dbf::appendRecords(target, *taken.member); !appended) {
+    if (auto appended = dbf::appendRecords(target, *taken.member, taken.numbers); !appended) {
         return failure(appended);
     }
     for (std::size_t i = 0; i < taken.codes.size(); ++i) {

@@ -12,7 +12,8 @@ enum class CopiedNumbers {
     /// Each must hold a number: the source comes from outside the bank.
     Checked,
     /// As they stand: the source is a table of the bank, whose bytes the copy
-    /// keeps as they were, so that no figure is made from them here.
+    /// keeps as they were, so that no figure is made from them here, or one
+    /// whose every figure of the records copied the caller has checked.
     AsStored,
 };
 
