@@ -97,12 +97,8 @@ Result<bool> copyRows(dbf::Database& scratch, const QString& name, const dbf::Ta
         if (auto readable = data::checkNumbers(source, record, numbers); !readable) {
             return failure(readable);
         }
-        auto appended = copy.append();
-        if (!appended) {
+        if (auto appended = copy.appendCopy(source, record); !appended) {
             return failure(appended);
-        }
-        if (auto set = copy.setRawRecord(*appended, source, record); !set) {
-            return failure(set);
         }
         any = true;
         if (++uncommitted == recordsPerCommit) {

@@ -86,10 +86,12 @@ TEST(DbfNumbers, WhatWritersLayOutIsReadAndAnythingElseIsRefusedNamingTheField)
         const Result<Decimal> read = table->checkedNumber(record, int(i));
         if (cases[i].value) {
             ASSERT_TRUE(read) << read.error().message.toStdString();
+            EXPECT_EQ(table->firstDamagedNumber(record, {int(i)}), std::nullopt);
             EXPECT_EQ(*read, *cases[i].value);
             EXPECT_EQ(table->number(record, int(i)), *cases[i].value);
         } else {
             ASSERT_FALSE(read) << "read as " << read->toString();
+            EXPECT_EQ(table->firstDamagedNumber(record, {int(i)}), int(i));
             EXPECT_EQ(read.error().message,
                 u"Таблица %1 повреждена: поле N%2 записи 2 хранит «%3», а не число."_s.arg(path).arg(i).arg(
                     QString::fromLatin1(cases[i].stored.trimmed()).replace(QChar(0), u"\\x00"_s)));
@@ -103,6 +105,39 @@ TEST(DbfNumbers, WhatWritersLayOutIsReadAndAnythingElseIsRefusedNamingTheField)
     EXPECT_FALSE(table->checkedNumber(record, binary));
     take(table->setRaw(record, binary, QByteArray(8, '\0')));
     EXPECT_EQ(take(table->checkedNumber(record, binary)), Decimal());
+}
+
+// The check of a record's figures, which reads a short field in one piece
+// where the record holds sixteen bytes from it on, judges every text of five
+// bytes from blanks, zero bytes, minus, point, a digit and a letter as the read
+// of its value does, in the middle of a record and at its end.
+TEST(DbfNumbers, TheCheckOfARecordsFiguresJudgesEveryShortTextAsTheirRead)
+{
+    test::TempFolder folder;
+    auto database = take(dbf::Database::open(folder.path()));
+    const dbf::Layout layout = {{"WHOLE", dbf::FieldType::Numeric, 5, 0}, {"PARTS", dbf::FieldType::Numeric, 5, 2},
+        {"PAD", dbf::FieldType::Character, 16, 0}, {"LAST", dbf::FieldType::Numeric, 5, 1}};
+    dbf::Transaction change(*database);
+    dbf::Table* table = take(database->create(u"shapes"_s, layout));
+    const dbf::Rec record = take(table->append());
+    const QByteArray alphabet("  -.1x", 6);
+    QByteArray stored(5, ' ');
+    int numbers = 0;
+    for (int text = 0; text < 6 * 6 * 6 * 6 * 6; ++text) {
+        for (int at = 0, rest = text; at < 5; ++at, rest /= 6) {
+            stored[at] = rest % 6 == 1 ? '\0' : alphabet[rest % 6];
+        }
+        for (const int field : {0, 1, 3}) {
+            take(table->setRaw(record, field, stored));
+            const bool holds = table->checkedNumber(record, field).has_value();
+            numbers += holds ? 1 : 0;
+            ASSERT_EQ(table->firstDamagedNumber(record, {field}), holds ? std::nullopt : std::optional<int>(field))
+                << "«" << QByteArray(stored).replace('\0', '0').toStdString() << "» in "
+                << layout[field].name.constData();
+        }
+    }
+    // Enough of them are numbers for the comparison to mean something.
+    EXPECT_GT(numbers, 500);
 }
 
 /// The success or failure of a step, whatever it gives.

@@ -642,7 +642,7 @@ TEST(DbfJournal, AChangeOfMostOfALargeTableIsWrittenBesideItAsItGoes)
                 take(table.pack());
                 const Rec kept = table.recordCount();
                 for (Rec record = 0; record < kept; ++record) {
-                    take(table.setRawRecord(take(table.append()), table, record));
+                    take(table.appendCopy(table, record));
                 }
             },
             2 * (records - 1), Decimal::whole(records - 1), false},

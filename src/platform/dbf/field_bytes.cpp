@@ -2,10 +2,15 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace voskel::dbf {
 namespace {
@@ -87,6 +92,65 @@ std::optional<Decimal> storedDecimal(const char* stored, int length, int decimal
         return std::nullopt;
     }
     return Decimal(static_cast<std::int64_t>(negative ? 0 - units : units), std::max(places, 0));
+}
+
+#if defined(__SSE2__)
+/// storedDecimal's judgement of an N or F field of at most sixteen bytes, of
+/// which sixteen may be read, taken from masks of its bytes' kinds: bit i
+/// stands for byte i. Sixteen digits cannot pass the range of exact numbers.
+bool holdsShortDecimal(const char* stored, int length, int decimals)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored));
+    const unsigned field = (1U << length) - 1;
+    const auto bytesOf = [&](char c) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) & field;
+    };
+    const unsigned blanks = bytesOf(' ') | bytesOf('\0');
+    // Bytes past 0x7F compare as negative, below '0'.
+    const __m128i digitBytes
+        = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(digitBytes)) & field;
+    if ((blanks | digits) == field) {
+        // Blanks, or a count: its digits one run.
+        const unsigned run = digits >> std::countr_zero(digits | (1U << 31));
+        return (run & (run + 1)) == 0;
+    }
+    const unsigned minus = bytesOf('-');
+    const unsigned point = bytesOf('.');
+    if ((blanks | minus | point | digits) != field || digits == 0) {
+        return false;
+    }
+    // The text between the blanks: no blank inside it, a minus only first,
+    // one point at most, and no more digits after it than the field's decimals.
+    const unsigned text = minus | point | digits;
+    const int first = std::countr_zero(text);
+    const int last = std::bit_width(text) - 1;
+    const unsigned between = ((2U << last) - 1) & ~((1U << first) - 1);
+    if ((blanks & between) != 0 || (minus != 0 && minus != 1U << first)) {
+        return false;
+    }
+    return point == 0 || ((point & (point - 1)) == 0 && decimals > 0 && last - std::countr_zero(point) <= decimals);
+}
+#endif
+
+/// Whether storedNumber finds a number in `field`'s bytes at `stored`, of
+/// which `room` bytes may be read.
+bool holdsNumber(const Field& field, const char* stored, [[maybe_unused]] int room)
+{
+    switch (field.type) {
+    case FieldType::Numeric:
+    case FieldType::Float:
+#if defined(__SSE2__)
+        if (field.length <= 16 && room >= 16) {
+            return holdsShortDecimal(stored, field.length, field.decimals);
+        }
+#endif
+        return storedDecimal(stored, field.length, field.decimals).has_value();
+    case FieldType::Double:
+        return storedNumber(field, stored).has_value();
+    default:
+        return true;
+    }
 }
 
 /// Writes the text of a number as an N or F field of `field`'s width holds it
@@ -228,6 +292,18 @@ std::optional<Decimal> storedNumber(const Field& field, const char* stored)
     default:
         return Decimal();
     }
+}
+
+std::optional<int> firstFieldWithoutNumber(const Layout& layout, const std::vector<int>& offsets, int recordLength,
+    const char* record, const std::vector<int>& fields)
+{
+    for (const int field : fields) {
+        const int offset = offsets[field];
+        if (!holdsNumber(layout[field], record + offset, recordLength - offset)) {
+            return field;
+        }
+    }
+    return std::nullopt;
 }
 
 bool writeNumberBytes(Decimal value, const Field& field, char* stored)

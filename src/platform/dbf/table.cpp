@@ -36,12 +36,17 @@ char* Table::State::changeableRecord(Rec record)
     return changeable(record);
 }
 
-Rec Table::State::appendBlank()
+Rec Table::State::appendUnfilled()
 {
     if (mayWriteBeside && !besideRefused) {
         holdLess();
     }
-    const Rec record = appendRecord();
+    return appendRecord();
+}
+
+Rec Table::State::appendBlank()
+{
+    const Rec record = appendUnfilled();
     blankInto(changeable(record));
     return record;
 }
@@ -267,13 +272,8 @@ std::optional<Decimal> Table::storedNumber(Rec record, int field) const
 std::optional<int> Table::firstDamagedNumber(Rec record, const std::vector<int>& fields) const
 {
     Q_ASSERT(record < state_->count);
-    const char* bytes = state_->record(record);
-    for (const int field : fields) {
-        if (!dbf::storedNumber(state_->layout[field], bytes + state_->offsets[field])) {
-            return field;
-        }
-    }
-    return std::nullopt;
+    return firstFieldWithoutNumber(
+        state_->layout, state_->offsets, state_->recordLength, state_->record(record), fields);
 }
 
 Result<Decimal> Table::checkedNumber(Rec record, int field) const
@@ -462,9 +462,19 @@ Result<> Table::setRaw(Rec record, int field, const QByteArray& bytes)
     return ok();
 }
 
-Result<> Table::setRawRecord(Rec record, const Table& source, Rec sourceRecord)
+Result<Rec> Table::append()
 {
-    Q_ASSERT(record < state_->count);
+    if (state_->count == std::numeric_limits<Rec>::max()) {
+        return fail(u"В таблице %1 нет места для новой записи."_s.arg(native(state_->path)));
+    }
+    const Rec record = state_->appendBlank();
+    state_->tellChanged(record);
+    return record;
+}
+
+Result<Rec> Table::appendCopy(const Table& source, Rec sourceRecord)
+{
+    Q_ASSERT(sourceRecord < source.state_->count);
     const State& from = *source.state_;
     const bool sameLayout = from.recordLength == state_->recordLength && from.offsets == state_->offsets
         && std::equal(from.layout.begin(), from.layout.end(), state_->layout.begin(), state_->layout.end(),
@@ -473,20 +483,18 @@ Result<> Table::setRawRecord(Rec record, const Table& source, Rec sourceRecord)
         return fail(u"Записи таблицы %1 нельзя переписать в таблицу %2: у них разные поля."_s.arg(
             native(from.path), native(state_->path)));
     }
-    // The first byte is the deletion mark. The source's bytes are taken
-    // first: changing a record may write the table beside and map it anew.
-    const QByteArray bytes(from.record(sourceRecord) + 1, state_->recordLength - 1);
-    std::memcpy(state_->changeableRecord(record) + 1, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    state_->tellChanged(record);
-    return ok();
-}
-
-Result<Rec> Table::append()
-{
     if (state_->count == std::numeric_limits<Rec>::max()) {
         return fail(u"В таблице %1 нет места для новой записи."_s.arg(native(state_->path)));
     }
-    const Rec record = state_->appendBlank();
+    // A record of this table is taken first: appending may write the table
+    // beside and map it anew.
+    const QByteArray own
+        = &from == state_.get() ? QByteArray(from.record(sourceRecord), from.recordLength) : QByteArray();
+    const char* bytes = own.isNull() ? from.record(sourceRecord) : own.constData();
+    const Rec record = state_->appendUnfilled();
+    char* into = state_->changeable(record);
+    into[0] = ' ';
+    std::memcpy(into + 1, bytes + 1, static_cast<std::size_t>(state_->recordLength - 1));
     state_->tellChanged(record);
     return record;
 }

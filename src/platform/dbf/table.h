@@ -102,11 +102,12 @@ public:
     [[nodiscard]] Result<> setDate(Rec record, int field, QDate value);
     /// Copies a field's stored bytes from a table of the same field layout.
     [[nodiscard]] Result<> setRaw(Rec record, int field, const QByteArray& bytes);
-    /// Copies the stored bytes of every field of `sourceRecord` of `source`,
-    /// a table of the same field layout, into `record`; its deletion mark stays.
-    [[nodiscard]] Result<> setRawRecord(Rec record, const Table& source, Rec sourceRecord);
     /// Appends a blank record and gives its number.
     [[nodiscard]] Result<Rec> append();
+    /// Appends a record, not marked deleted, that holds the stored bytes of
+    /// every field of `sourceRecord` of `source` (this table or another of
+    /// the same field layout); gives its number.
+    [[nodiscard]] Result<Rec> appendCopy(const Table& source, Rec sourceRecord);
     void setDeleted(Rec record, bool deleted);
     /// Removes every record.
     [[nodiscard]] Result<> zap();

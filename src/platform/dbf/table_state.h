@@ -77,6 +77,8 @@ struct Table::State : RecordStore
     [[nodiscard]] bool hasChanges() const;
     /// The record's bytes for changing; watchers are told after the change.
     [[nodiscard]] char* changeableRecord(Rec record);
+    /// A record at the end, its bytes to be filled; gives its number.
+    Rec appendUnfilled();
     /// A blank record at the end; gives its number.
     Rec appendBlank();
     /// Forgets every change and move of the records and the file written
