@@ -110,24 +110,28 @@ TEST(DbfNumbers, WhatWritersLayOutIsReadAndAnythingElseIsRefusedNamingTheField)
 // The check of a record's figures, which reads a short field in one piece
 // where the record holds sixteen bytes from it on, judges every text of five
 // bytes from blanks, zero bytes, minus, point, a digit and a letter as the read
-// of its value does, in the middle of a record and at its end.
+// of its value does: in fields of five and, at either end, of sixteen, in the
+// middle of a record and at its end.
 TEST(DbfNumbers, TheCheckOfARecordsFiguresJudgesEveryShortTextAsTheirRead)
 {
     test::TempFolder folder;
     auto database = take(dbf::Database::open(folder.path()));
     const dbf::Layout layout = {{"WHOLE", dbf::FieldType::Numeric, 5, 0}, {"PARTS", dbf::FieldType::Numeric, 5, 2},
-        {"PAD", dbf::FieldType::Character, 16, 0}, {"LAST", dbf::FieldType::Numeric, 5, 1}};
+        {"WIDE", dbf::FieldType::Numeric, 16, 7}, {"PAD", dbf::FieldType::Character, 16, 0},
+        {"LAST", dbf::FieldType::Numeric, 5, 1}};
     dbf::Transaction change(*database);
     dbf::Table* table = take(database->create(u"shapes"_s, layout));
     const dbf::Rec record = take(table->append());
     const QByteArray alphabet("  -.1x", 6);
-    QByteArray stored(5, ' ');
+    const QByteArray blanks(11, ' ');
+    QByteArray text(5, ' ');
     int numbers = 0;
-    for (int text = 0; text < 6 * 6 * 6 * 6 * 6; ++text) {
-        for (int at = 0, rest = text; at < 5; ++at, rest /= 6) {
-            stored[at] = rest % 6 == 1 ? '\0' : alphabet[rest % 6];
+    for (int shape = 0; shape < 6 * 6 * 6 * 6 * 6; ++shape) {
+        for (int at = 0, rest = shape; at < 5; ++at, rest /= 6) {
+            text[at] = rest % 6 == 1 ? '\0' : alphabet[rest % 6];
         }
-        for (const int field : {0, 1, 3}) {
+        for (const auto& [field, stored] : {std::pair(0, text), std::pair(1, text), std::pair(2, blanks + text),
+                 std::pair(2, text + blanks), std::pair(4, text)}) {
             take(table->setRaw(record, field, stored));
             const bool holds = table->checkedNumber(record, field).has_value();
             numbers += holds ? 1 : 0;
@@ -137,7 +141,7 @@ TEST(DbfNumbers, TheCheckOfARecordsFiguresJudgesEveryShortTextAsTheirRead)
         }
     }
     // Enough of them are numbers for the comparison to mean something.
-    EXPECT_GT(numbers, 500);
+    EXPECT_GT(numbers, 1000);
 }
 
 /// The success or failure of a step, whatever it gives.
