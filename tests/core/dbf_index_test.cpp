@@ -100,6 +100,38 @@ TEST_F(DbfIndex, KeepsUpWithChangesAsARebuildWould)
     EXPECT_EQ(index.size(), 7);
 }
 
+// Many changes with no read between them, more than the order shifts for one
+// by one, leave it to be sorted when next read: then, and as changes go on one
+// by one again, it is what a rebuild gives.
+TEST_F(DbfIndex, KeepsUpWithManyChangesUnreadAsARebuildWould)
+{
+    const Index index = take(Index::build(*table, {"YEAR", "NAME"}));
+    Transaction change(*database);
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QString::number((i * 7919) % 1000);
+        switch (i % 3) {
+        case 0:
+            appendKeyed(*table, i % 2 == 0 ? u"2021"_s : u"2024"_s, name);
+            break;
+        case 1:
+            take(table->setText(Rec(i) % table->recordCount(), 1, name));
+            break;
+        default:
+            table->setDeleted(Rec(i * 31) % table->recordCount(), i % 4 == 0);
+            break;
+        }
+    }
+    const auto rebuilt = [&] { return orderOf(take(Index::build(*table, {"YEAR", "NAME"}))); };
+    EXPECT_EQ(orderOf(index), rebuilt());
+    EXPECT_EQ(index.seek(u"2024"_s),
+        std::optional<int>(
+            int(std::ranges::count_if(rebuilt(), [&](Rec record) { return table->text(record, 0) < u"2024"_s; }))));
+    for (Rec record = 0; record < 20; ++record) {
+        take(table->setText(record, 0, u"2020"_s));
+        EXPECT_EQ(orderOf(index), rebuilt());
+    }
+}
+
 TEST_F(DbfIndex, IndexFileThatIsMissingStaleOrFalseIsRebuilt)
 {
     const QString path = folder.path() + u"/keyed.idx"_s;

@@ -54,7 +54,13 @@ struct Index::State final : RecordWatcher
     /// Keys of every record, deleted ones included, keyLength bytes each.
     std::vector<char> keys;
     std::vector<bool> live;
+    /// The live records in key order, unless `unordered`.
     std::vector<Rec> order;
+    /// Each change shifts the order, a cost that grows with the table: past
+    /// `shiftsBeforeSort` changes unread, the order is sorted once when next read.
+    static constexpr int shiftsBeforeSort = 64;
+    int changesUnread = 0;
+    bool unordered = false;
 
     ~State() override
     {
@@ -203,13 +209,28 @@ struct Index::State final : RecordWatcher
         return true;
     }
 
+    /// The order, sorted again first when changes left it unordered.
+    const std::vector<Rec>& ordered()
+    {
+        if (unordered) {
+            sortAll();
+            unordered = false;
+        }
+        changesUnread = 0;
+        return order;
+    }
+
     void recordChanged(Rec record) override
     {
         const Table::State& tableState = TableAccess::of(*table);
+        if (!unordered && ++changesUnread > shiftsBeforeSort) {
+            unordered = true;
+            order.clear();
+        }
         if (record >= live.size()) {
             keys.resize(std::size_t(record + 1) * std::size_t(keyLength), '\0');
             live.resize(record + 1, false);
-        } else if (live[record]) {
+        } else if (live[record] && !unordered) {
             const auto at
                 = std::lower_bound(order.begin(), order.end(), record, [this](Rec a, Rec b) { return before(a, b); });
             if (at != order.end() && *at == record) {
@@ -217,7 +238,7 @@ struct Index::State final : RecordWatcher
             }
         }
         readKey(tableState, record);
-        if (live[record]) {
+        if (live[record] && !unordered) {
             order.insert(
                 std::upper_bound(order.begin(), order.end(), record, [this](Rec a, Rec b) { return before(a, b); }),
                 record);
@@ -228,12 +249,15 @@ struct Index::State final : RecordWatcher
     {
         readKeys();
         sortAll();
+        unordered = false;
+        changesUnread = 0;
     }
 
     void tableClosed() override
     {
         table = nullptr;
         order.clear();
+        unordered = false;
     }
 };
 
@@ -335,12 +359,12 @@ Result<Index> Index::open(Table& table, const QList<QByteArray>& keyFields, cons
 
 int Index::size() const
 {
-    return static_cast<int>(state_->order.size());
+    return static_cast<int>(state_->ordered().size());
 }
 
 Rec Index::record(int position) const
 {
-    return state_->order[static_cast<std::size_t>(position)];
+    return state_->ordered()[static_cast<std::size_t>(position)];
 }
 
 QByteArrayView Index::key(int position) const
@@ -350,17 +374,18 @@ QByteArrayView Index::key(int position) const
 
 std::optional<int> Index::seek(QByteArrayView prefix) const
 {
-    const State& state = *state_;
+    State& state = *state_;
     if (prefix.size() > state.keyLength) {
         return std::nullopt;
     }
+    const std::vector<Rec>& order = state.ordered();
     const auto length = static_cast<std::size_t>(prefix.size());
-    const auto at = std::lower_bound(state.order.begin(), state.order.end(), prefix,
+    const auto at = std::lower_bound(order.begin(), order.end(), prefix,
         [&](Rec record, QByteArrayView p) { return std::memcmp(state.keyOf(record), p.data(), length) < 0; });
-    if (at == state.order.end() || std::memcmp(state.keyOf(*at), prefix.data(), length) != 0) {
+    if (at == order.end() || std::memcmp(state.keyOf(*at), prefix.data(), length) != 0) {
         return std::nullopt;
     }
-    return static_cast<int>(at - state.order.begin());
+    return static_cast<int>(at - order.begin());
 }
 
 std::optional<int> Index::seek(const QString& prefix) const
@@ -374,11 +399,11 @@ std::optional<int> Index::seek(const QString& prefix) const
 
 Result<> Index::saveUnlessHeld(const QString& path) const
 {
-    const State& state = *state_;
+    State& state = *state_;
     if (state.table != nullptr) {
         // An order that proves true is the one order of the live records by key and number.
         const auto stored = storedOrder(path, stampOf(TableAccess::of(*state.table), state.fieldNames));
-        if (stored && *stored == state.order) {
+        if (stored && *stored == state.ordered()) {
             return ok();
         }
     }
@@ -387,23 +412,23 @@ Result<> Index::saveUnlessHeld(const QString& path) const
 
 Result<> Index::save(const QString& path) const
 {
-    const State& state = *state_;
+    State& state = *state_;
     if (state.table == nullptr) {
         return fail(u"Индекс %1 не записан: его таблица закрыта."_s.arg(QDir::toNativeSeparators(path)));
     }
+    const std::vector<Rec>& order = state.ordered();
     const Stamp stamp = stampOf(TableAccess::of(*state.table), state.fieldNames);
     QByteArray bytes;
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
-        out << indexMagic << stamp.fileSize << stamp.modified << stamp.records << stamp.fields
-            << quint32(state.order.size());
+        out << indexMagic << stamp.fileSize << stamp.modified << stamp.records << stamp.fields << quint32(order.size());
     }
     // The records follow as the stream would write them, big-endian, four bytes each.
     const qsizetype head = bytes.size();
-    bytes.resize(head + qsizetype(state.order.size()) * qsizetype(sizeof(Rec)));
+    bytes.resize(head + qsizetype(order.size()) * qsizetype(sizeof(Rec)));
     char* at = bytes.data() + head;
-    for (const Rec record : state.order) {
+    for (const Rec record : order) {
         qToBigEndian<quint32>(record, at);
         at += sizeof(Rec);
     }
