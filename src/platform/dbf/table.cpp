@@ -25,7 +25,8 @@ std::unique_ptr<Table> TableAccess::make(std::unique_ptr<Table::State> state)
 
 bool Table::State::hasChanges() const
 {
-    return created || recordsChanged() || (memo && !memo->appended.isEmpty()) || !besidePath.isEmpty();
+    return created || recordsChanged() || (memo && !memo->appended.isEmpty()) || !besidePath.isEmpty()
+        || endBefore.has_value();
 }
 
 char* Table::State::changeableRecord(Rec record)
@@ -36,10 +37,15 @@ char* Table::State::changeableRecord(Rec record)
     return changeable(record);
 }
 
-Rec Table::State::appendBlank()
+Result<Rec> Table::State::appendBlank()
 {
     if (mayWriteBeside && !besideRefused) {
         holdLess();
+    }
+    if (AppendedBlock* due = blockDueForFile(); due && writesPastEnd()) {
+        if (auto written = writePastEnd(*due); !written) {
+            return failure(written);
+        }
     }
     const Rec record = appendRecord();
     blankInto(changeable(record));
@@ -125,6 +131,7 @@ void Table::State::release()
     file.close();
     map = nullptr;
     mapWritable = false;
+    pastEndFile.reset();
     if (memo) {
         memo->file.close();
         memo->map = nullptr;
@@ -133,7 +140,8 @@ void Table::State::release()
 
 bool Table::State::keepsItsSize() const
 {
-    return !created && !moved && count == committedCount && (!memo || memo->appended.isEmpty()) && map != nullptr;
+    return !created && !moved && count == committedCount && (!memo || memo->appended.isEmpty()) && map != nullptr
+        && !endBefore;
 }
 
 void Table::State::settle()
@@ -148,6 +156,8 @@ Result<> Table::State::reload()
 {
     dropChanges();
     release();
+    // The file is as the commit or the cut left it: nothing past its end.
+    endBefore.reset();
     created = false;
     return load(*this);
 }
@@ -486,8 +496,10 @@ Result<Rec> Table::append()
     if (state_->count == std::numeric_limits<Rec>::max()) {
         return fail(u"В таблице %1 нет места для новой записи."_s.arg(native(state_->path)));
     }
-    const Rec record = state_->appendBlank();
-    state_->tellChanged(record);
+    const Result<Rec> record = state_->appendBlank();
+    if (record) {
+        state_->tellChanged(*record);
+    }
     return record;
 }
 
