@@ -91,7 +91,8 @@ struct Table::State : RecordStore
     /// that the file cannot take past its end fails it.
     [[nodiscard]] Result<Rec> appendBlank();
     /// Forgets every change and move of the records and the file written
-    /// beside; count stays as it is.
+    /// beside; count stays as it is. Records written past the file's end stay
+    /// there, for the commit or the transaction's end to cut off.
     void dropChanges();
     void tellChanged(Rec record) const;
     void tellReset() const;
@@ -134,7 +135,8 @@ struct Table::State : RecordStore
     /// which then takes its place, rather than writing it in place: when
     /// writing its changed and moved records in place, with the journal's
     /// copy of what they overwrite, would take more than a mebibyte, whatever
-    /// the change. Then memory stays flat whatever the table's size.
+    /// the change. Then memory stays flat whatever the table's size. Never for
+    /// a table written past its end, which its journal cuts back in place.
     [[nodiscard]] bool rewritesBeside() const;
     /// Writes the table file as it will be after the transaction into `path`
     /// in pieces, and makes it durable.
