@@ -31,6 +31,8 @@ QByteArray recordOf(const QByteArray& tag)
 struct Fixture
 {
     QByteArray file;
+    /// Where the file's blocks written past its end stand, as its mapping would.
+    std::vector<char> pastEnd = std::vector<char>(std::size_t(2000) * recordLength);
     RecordStore store;
     std::vector<QByteArray> expected;
 
@@ -61,6 +63,16 @@ struct Fixture
             const QByteArray bytes = recordOf(tag + QByteArray::number(i));
             std::memcpy(store.changeable(record), bytes.constData(), recordLength);
             expected.push_back(bytes);
+        }
+    }
+    /// Writes every block due past the file's end there, as a table does.
+    void writeDueBlocks()
+    {
+        while (AppendedBlock* due = store.blockDueForFile()) {
+            const qint64 at = store.offsetOf(*due) - file.size();
+            std::memcpy(pastEnd.data() + at, due->held.constData(), std::size_t(due->held.size()));
+            due->inFile = pastEnd.data() + at;
+            due->held = QByteArray();
         }
     }
     void dropFrom(Rec first)
@@ -116,6 +128,11 @@ const std::vector<Case> cases = {
     {"appends over several blocks, then a change among them and a drop within the second block",
         {[](Fixture& f) { f.append(600, "n"); }, [](Fixture& f) { f.change(310, "x"); },
             [](Fixture& f) { f.dropFrom(fileRecords + 400); }, [](Fixture& f) { f.append(5, "m"); }}},
+    {"appends written past the file's end, changed there, dropped into a written block and appended again",
+        {[](Fixture& f) { f.append(1000, "n"); }, [](Fixture& f) { f.writeDueBlocks(); },
+            [](Fixture& f) { f.change(fileRecords + 3, "x"); }, [](Fixture& f) { f.dropFrom(fileRecords + 300); },
+            [](Fixture& f) { f.append(300, "m"); }, [](Fixture& f) { f.writeDueBlocks(); },
+            [](Fixture& f) { f.keepFrom(fileRecords - 2, everyOther(fileRecords, fileRecords + 500)); }}},
     {"a drop below the file's end, then appends",
         {[](Fixture& f) { f.change(10, "a"); }, [](Fixture& f) { f.dropFrom(5); },
             [](Fixture& f) { f.append(20, "n"); }}},
@@ -169,10 +186,16 @@ TEST(DbfRecordStore, NamesTheRuleItBreaks)
         {"a changed record past the table's end", [](Fixture& f) { f.store.changed[fileRecords] = recordOf("x"); }},
         {"a changed record of the wrong length", [](Fixture& f) { f.store.changed[1] = QByteArray("x"); }},
         {"an appended record in no block", [](Fixture& f) { ++f.store.count; }},
+        {"a block written past the file's end and held as well",
+            [](Fixture& f) {
+                f.append(600, "n");
+                f.writeDueBlocks();
+                f.store.appended.front().held = recordOf("x");
+            }},
         {"a block shorter than its records",
             [](Fixture& f) {
                 f.append(3, "n");
-                f.store.appended.back().chop(1);
+                f.store.appended.back().held.chop(1);
             }},
         {"a moved record that the file does not hold",
             [](Fixture& f) {

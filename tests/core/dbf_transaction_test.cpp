@@ -854,5 +854,202 @@ TEST(DbfJournal, ACommitTriedAgainAfterAFailedOneWritesTheChangeWholeOrNothing)
     }
 }
 
+/// Two tables of 12,000 wide records, to each of which a change appends
+/// 11,500: three blocks of 3,813 records, the first two written past the
+/// table's end before the commit.
+constexpr Rec pastEndTableRecords = 12000;
+constexpr Rec appendedPastEnd = 11500;
+const QStringList pastEndTables = {u"big"_s, u"other"_s};
+
+void layPastEndTables(const QString& folder)
+{
+    auto database = take(Database::open(folder));
+    Transaction change(*database);
+    for (const QString& name : pastEndTables) {
+        fillForm(*take(database->create(name, wideLayout)), pastEndTableRecords);
+    }
+    take(change.commit());
+}
+
+QString appendedCode(Rec i)
+{
+    return u"77a%1p001"_s.arg(i, 5, 10, QChar(u'0'));
+}
+
+/// Appends `appendedPastEnd` records to each table, searched by code meanwhile,
+/// and changes the first of them again once it stands past the table's end;
+/// the first failure ends it.
+Result<> appendPastTheEnds(Database& database)
+{
+    for (const QString& name : pastEndTables) {
+        auto opened = database.table(name);
+        if (!opened) {
+            return failure(opened);
+        }
+        Table& table = **opened;
+        // An order kept while the table is open, which watches the records appended.
+        if (auto found = table.findByKey({"COD"}, {appendedCode(0)}); !found) {
+            return failure(found);
+        }
+        const Rec first = table.recordCount();
+        for (Rec i = 0; i < appendedPastEnd; ++i) {
+            auto record = table.append();
+            if (!record) {
+                return failure(record);
+            }
+            if (auto coded = table.setText(*record, 1, appendedCode(i)); !coded) {
+                return coded;
+            }
+            if (auto counted = table.setNumber(*record, 2, Decimal::whole(i)); !counted) {
+                return counted;
+            }
+        }
+        if (auto changed = table.setText(first, 3, u"Изменена после записи за концом таблицы"_s); !changed) {
+            return changed;
+        }
+    }
+    return ok();
+}
+
+TEST(DbfJournal, RecordsAppendedPastTheEndsOfTablesAreReadAndChangedThereAndCommittedAsFromMemory)
+{
+    voskel::test::TempFolder folder {voskel::test::memoryBackedFolder()};
+    layPastEndTables(folder.path());
+    const Files before = snapshot(folder.path());
+    auto database = take(Database::open(folder.path()));
+    {
+        Transaction change(*database);
+        take(appendPastTheEnds(*database));
+        const qint64 written = 2 * 3813 * 275;
+        for (const QString& name : pastEndTables) {
+            SCOPED_TRACE(name.toStdString());
+            const QString file = folder.path() + u"/"_s + name + u".dbf"_s;
+            EXPECT_GE(QFileInfo(file).size(), qint64(before.at(name + u".dbf"_s).size()) - 1 + written);
+            Table& table = *take(database->table(name));
+            EXPECT_EQ(take(table.findByKey({"COD"}, {appendedCode(0)})), pastEndTableRecords);
+            EXPECT_EQ(take(table.findByKey({"COD"}, {appendedCode(appendedPastEnd - 1)})),
+                pastEndTableRecords + appendedPastEnd - 1);
+            EXPECT_EQ(table.number(pastEndTableRecords + 5000, 2), Decimal::whole(5000));
+            EXPECT_EQ(table.text(pastEndTableRecords, 3), u"Изменена после записи за концом таблицы"_s);
+        }
+        EXPECT_TRUE(QFile::exists(folder.path() + u"/changes.jnl"_s));
+        take(change.commit());
+    }
+    database.reset();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList {u"big.dbf"_s, u"other.dbf"_s}));
+
+    // The same change in a scratch folder holds its records in memory until
+    // the commit: the tables written are byte for byte the same.
+    voskel::test::TempFolder scratch {voskel::test::memoryBackedFolder()};
+    for (const auto& [name, bytes] : before) {
+        QFile file(scratch.path() + u"/"_s + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+    }
+    {
+        auto inMemory = take(Database::openScratch(scratch.path()));
+        Transaction change(*inMemory);
+        take(appendPastTheEnds(*inMemory));
+        take(change.commit());
+    }
+    EXPECT_EQ(snapshot(scratch.path()), snapshot(folder.path()));
+}
+
+/// How a change that appended past the ends of its tables ends.
+struct PastEndEnding
+{
+    const char* name;
+    /// Gives whether the change reported that it was written.
+    std::function<bool(Database&, Transaction&)> end;
+    bool bigChanged;  ///< whether a change that ends so leaves the tables changed
+    bool otherChanged;
+};
+
+const PastEndEnding pastEndEndings[] = {
+    {"committed", [](Database&, Transaction& change) { return change.commit().has_value(); }, true, true},
+    {"dropped", [](Database&, Transaction&) { return false; }, false, false},
+    {"with one table closed, the other committed",
+        [](Database& database, Transaction& change) {
+            database.close(u"big"_s);
+            return change.commit().has_value();
+        },
+        false, true},
+};
+
+/// Appends past the ends of both tables in the folder and ends the change so;
+/// gives whether it was written.
+bool appendPastTheEndsAndEnd(const QString& folder, const PastEndEnding& ending, const std::function<void()>& inject)
+{
+    auto database = take(Database::open(folder));
+    inject();
+    Transaction change(*database);
+    // A failed append drops the change.
+    return appendPastTheEnds(*database) && ending.end(*database, change);
+}
+
+TEST(DbfJournal, RecordsAppendedPastTheEndsAreCutOffByEveryEndButTheCommitWhereverItFails)
+{
+    voskel::test::TempFolder pristine {voskel::test::memoryBackedFolder()};
+    layPastEndTables(pristine.path());
+    const Files before = snapshot(pristine.path());
+    for (const PastEndEnding& ending : pastEndEndings) {
+        SCOPED_TRACE(ending.name);
+        Files after;
+        {
+            voskel::test::TempFolder work {voskel::test::memoryBackedFolder()};
+            copyFolder(pristine.path(), work.path());
+            appendPastTheEndsAndEnd(work.path(), ending, [] {});
+            after = snapshot(work.path());
+        }
+        ASSERT_EQ(after.size(), before.size()) << "a file left beside the tables";
+        EXPECT_EQ(after.at(u"big.dbf"_s) != before.at(u"big.dbf"_s), ending.bigChanged);
+        EXPECT_EQ(after.at(u"other.dbf"_s) != before.at(u"other.dbf"_s), ending.otherChanged);
+        for (const auto mode : {FaultInjection::Mode::FailOnce, FaultInjection::Mode::FailFromThenOn}) {
+            SCOPED_TRACE(mode == FaultInjection::Mode::FailOnce ? "one failure" : "a full disk");
+            bool finished = false;
+            for (int failAt = 1; !finished; ++failAt) {
+                ASSERT_LT(failAt, 100) << "the change never finished";
+                SCOPED_TRACE(failAt);
+                voskel::test::TempFolder work {voskel::test::memoryBackedFolder()};
+                copyFolder(pristine.path(), work.path());
+                std::optional<FaultInjection> injection;
+                const bool written
+                    = appendPastTheEndsAndEnd(work.path(), ending, [&] { injection.emplace(failAt, mode); });
+                finished = !injection->fired();
+                injection.reset();
+                // The next open finds every table whole: no record past its count.
+                auto reopened = take(Database::open(work.path()));
+                for (const QString& name : pastEndTables) {
+                    (void)take(reopened->table(name));
+                }
+                const Files found = snapshot(work.path());
+                EXPECT_TRUE(written ? found == after : found == before || found == after)
+                    << (written ? "reported written" : "reported failed");
+            }
+        }
+        bool finished = false;
+        for (int killAt = 1; !finished; ++killAt) {
+            ASSERT_LT(killAt, 100) << "the change never finished";
+            SCOPED_TRACE(killAt);
+            voskel::test::TempFolder work {voskel::test::memoryBackedFolder()};
+            copyFolder(pristine.path(), work.path());
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::optional<FaultInjection> injection;
+                appendPastTheEndsAndEnd(
+                    work.path(), ending, [&] { injection.emplace(killAt, FaultInjection::Mode::EndProcess); });
+                std::_Exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            finished = WEXITSTATUS(status) == 0;
+            auto reopened = take(Database::open(work.path()));
+            const Files found = snapshot(work.path());
+            EXPECT_TRUE(finished ? found == after : found == before || found == after);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace voskel::dbf::test

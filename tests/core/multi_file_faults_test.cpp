@@ -354,6 +354,30 @@ const Case cases[] = {
             const auto input = exchange::enterSeveralOrganisations(*installation.bank, *file, u"77"_s);
             return input && input->entered;
         }},
+    // Enough organisations for their general data and count records to go
+    // past the ends of those tables, which hold as many records of another year.
+    {"input of many organisations",
+        [](Installation& installation) {
+            installation.enter(u"77003mp00003"_s, u"Своя"_s);
+            const auto otherYear = [](int i) {
+                return Installation::Values {{"year", u"2020"_s}, {"cod", u"77009mp%1"_s.arg(i, 5, 10, QChar(u'0'))}};
+            };
+            installation.putMany(u"Comm_Q7"_s, 1250, otherYear);
+            installation.putMany(u"Dos3_1"_s, 1250, [&](int i) {
+                Installation::Values values = otherYear(i);
+                values.emplace_back("typ", u"1"_s);
+                return values;
+            });
+            writeTransferFile(installation, u"[('77001mp%05d' % i, 'Организация %d' % i) for i in range(1, 1201)]"_s);
+        },
+        [](Installation& installation) {
+            auto file = exchange::openTransferFile(installation.workspace, installation.transferFile());
+            if (!file) {
+                return false;
+            }
+            const auto input = exchange::enterSeveralOrganisations(*installation.bank, *file, u"77"_s);
+            return input && input->entered;
+        }},
     {"patients transfer",
         [](Installation& installation) {
             installation.enter(clinic, u"Поликлиника"_s);

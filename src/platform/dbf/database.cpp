@@ -61,6 +61,53 @@ Result<> Database::State::usable() const
                 "следующем открытии программы."_s.arg(native(folder)));
 }
 
+Result<> Database::State::journalPastEnd(const QString& path, const Piece& endBefore)
+{
+    std::vector<FileChange> named = pastEnds;
+    std::erase_if(named, [&](const FileChange& file) { return file.path == path; });
+    named.push_back(FileChange {path, false, {}, std::nullopt, false, endBefore});
+    if (auto journaled = journalEnds(named, journalPath); !journaled) {
+        return journaled;
+    }
+    pastEnds = std::move(named);
+    return ok();
+}
+
+void Database::State::cutPastEnds()
+{
+    if (pastEnds.empty()) {
+        return;
+    }
+    for (const auto& [key, table] : tables) {
+        if (Table::State& state = TableAccess::of(*table); state.endBefore) {
+            state.release();
+        }
+    }
+    if (!rollBack(journalPath)) {
+        unrecovered = true;
+    }
+    pastEnds.clear();
+}
+
+void Database::State::cutPastEnd(Table::State& table)
+{
+    if (!table.endBefore) {
+        return;
+    }
+    table.release();
+    if (!putEndBack(table.path, *table.endBefore)) {
+        // The journal names it still: the next open cuts it.
+        unrecovered = true;
+        return;
+    }
+    std::erase_if(pastEnds, [&](const FileChange& file) { return file.path == table.path; });
+    table.endBefore.reset();
+    if (pastEnds.empty()) {
+        // It names no file past its end any more; one that stays cuts nothing.
+        (void)disk::remove(journalPath);
+    }
+}
+
 Database::Database(std::unique_ptr<State> state)
     : state_(std::move(state))
 {
@@ -106,6 +153,7 @@ Result<Table*> Database::table(const QString& name)
         return tl::unexpected(opened.error());
     }
     (*opened)->mayWriteBeside = !state_->journalPath.isEmpty();
+    (*opened)->database = state_.get();
     Table* table = (state_->tables[key] = TableAccess::make(std::move(*opened))).get();
     return table;
 }
@@ -118,12 +166,16 @@ void Database::close(const QString& name)
     }
     std::erase_if(state_->replacements,
         [&](const auto& pair) { return pair.first == open->second.get() || pair.second == open->second.get(); });
+    state_->cutPastEnd(TableAccess::of(*open->second));
     state_->tables.erase(open);
 }
 
 void Database::closeAll()
 {
     state_->replacements.clear();
+    for (const auto& [key, table] : state_->tables) {
+        state_->cutPastEnd(TableAccess::of(*table));
+    }
     state_->tables.clear();
 }
 
@@ -142,8 +194,13 @@ Result<Table*> Database::create(const QString& name, const Layout& layout)
         return tl::unexpected(made.error());
     }
     (*made)->mayWriteBeside = !state_->journalPath.isEmpty();
+    (*made)->database = state_.get();
     std::unique_ptr<Table>& slot = state_->tables[keyOf(name)];
     if (slot) {
+        state_->cutPastEnd(TableAccess::of(*slot));
+        if (auto usable = state_->usable(); !usable) {
+            return tl::unexpected(usable.error());
+        }
         // Pointers to the open table stay valid and now show the new one.
         TableAccess::of(*slot).forgetWatchers();
         TableAccess::replaceState(*slot, std::move(*made));
@@ -197,7 +254,7 @@ std::vector<FileChange> replacementChanges(const Table::State& target, const Tab
         changes.push_back(FileChange {target.path, false, {}, std::nullopt, true});
     } else {
         const QByteArray table = replacement.wholeFile();
-        changes.push_back(FileChange {target.path, false, {Piece {0, table}}, table.size()});
+        changes.push_back(FileChange {target.path, false, {Piece {0, table}}, table.size(), false, target.endBefore});
     }
     if (replacement.memo) {
         const QString memoPath = memoPathOf(target.path);
@@ -205,7 +262,7 @@ std::vector<FileChange> replacementChanges(const Table::State& target, const Tab
         changes.push_back(FileChange {memoPath, false, {Piece {0, memo}}, memo.size()});
         changes.push_back(FileChange {replacement.memo->path, true, {}, std::nullopt});
     }
-    changes.push_back(FileChange {replacement.path, true, {}, std::nullopt});
+    changes.push_back(FileChange {replacement.path, true, {}, std::nullopt, false, replacement.endBefore});
     return changes;
 }
 
@@ -404,6 +461,7 @@ Transaction::~Transaction()
     Database::State& database = *database_.state_;
     database.inTransaction = false;
     database.replacements.clear();
+    database.cutPastEnds();
     if (database.unrecovered) {
         // A commit left its files half written: try once more to put them back.
         database.unrecovered = !rollBack(database.journalPath);
@@ -427,6 +485,7 @@ Transaction::~Transaction()
         if (database.unrecovered || !state.reload()) {
             state.release();
             state.dropChanges();
+            state.endBefore.reset();
             state.count = 0;
         }
         state.tellReset();
@@ -468,12 +527,15 @@ Result<> Transaction::commit()
 
     const std::vector<Table*> released = releaseForWriting(plan, database);
     if (Result<> applied = applyChanges(plan.changes, database.journalPath); !applied) {
+        database.cutPastEnds();
         putBack(plan, database, released);
         failed_ = true;
         return applied;
     }
     done_ = true;
     database.inTransaction = false;
+    // The commit's journal named them, and went with the change.
+    database.pastEnds.clear();
     return readWritten(plan, database, released);
 }
 

@@ -88,16 +88,27 @@ Result<FileImage> imageBefore(const FileChange& change)
     if (!file.open(QIODevice::ReadOnly)) {
         return fail(u"Не удалось прочитать файл %1: %2"_s.arg(native(change.path), file.errorString()));
     }
-    image.size = file.size();
-    for (const auto& [begin, end] : touchedStretches(change, image.size)) {
+    // A file written past its end already holds what it held before only up
+    // to where that writing began; the rest of it before is in `endBefore`.
+    const std::optional<Piece>& end = change.endBefore;
+    image.size = end ? end->offset + end->bytes.size() : file.size();
+    const qint64 asBefore = end ? end->offset : image.size;
+    for (const auto& [begin, stretchEnd] : touchedStretches(change, image.size)) {
+        const qint64 readEnd = std::min(stretchEnd, asBefore);
+        if (begin >= readEnd) {
+            continue;
+        }
         Piece piece {begin, {}};
         if (file.seek(begin)) {
-            piece.bytes = file.read(end - begin);
+            piece.bytes = file.read(readEnd - begin);
         }
-        if (piece.bytes.size() != end - begin) {
+        if (piece.bytes.size() != readEnd - begin) {
             return fail(u"Не удалось прочитать файл %1: %2"_s.arg(native(change.path), file.errorString()));
         }
         image.saved.push_back(std::move(piece));
+    }
+    if (end && !end->bytes.isEmpty()) {
+        image.saved.push_back(*end);
     }
     return image;
 }
@@ -247,6 +258,50 @@ Result<> restore(const QString& folder, const ReplacedFile& file)
     return restored;
 }
 
+/// Writes `journal` beside the journal's place, makes it durable and puts it
+/// there in one step, so that a journal stands there at every moment. On a
+/// failure what stood there stays, or the new one is in its place.
+Result<> replaceJournal(const QString& journalPath, const QByteArray& journal)
+{
+    const QString fresh = newFileOf(journalPath);
+    Result<> written = writeFile(fresh, {Piece {0, journal}}, journal.size());
+    if (written) {
+        written = disk::rename(fresh, journalPath);
+    }
+    if (written) {
+        written = disk::flushFolder(QFileInfo(journalPath).absolutePath());
+    }
+    if (!written && QFile::exists(fresh)) {
+        (void)disk::remove(fresh);
+    }
+    return written;
+}
+
+/// The journal of the changes: what each file held before, and the files replaced.
+Result<Journal> journalOf(const std::vector<FileChange>& changes)
+{
+    Journal parts;
+    for (const FileChange& change : changes) {
+        if (change.replacedByNewFile) {
+            // An old file left by an earlier change whose clean-up failed: a
+            // rollback of this one would take it for the file it replaces.
+            if (const QString old = oldFileOf(change.path); QFile::exists(old)) {
+                if (auto removed = disk::remove(old); !removed) {
+                    return tl::unexpected(removed.error());
+                }
+            }
+            parts.replaced.push_back({QFileInfo(change.path).fileName(), QFile::exists(change.path)});
+            continue;
+        }
+        auto image = imageBefore(change);
+        if (!image) {
+            return tl::unexpected(image.error());
+        }
+        parts.images.push_back(std::move(*image));
+    }
+    return parts;
+}
+
 }  // namespace
 
 Result<> applyChanges(const std::vector<FileChange>& changes, const QString& journalPath)
@@ -268,35 +323,29 @@ Result<> applyChanges(const std::vector<FileChange>& changes, const QString& jou
         return ok();
     }
 
-    Journal parts;
-    for (const FileChange& change : changes) {
-        if (change.replacedByNewFile) {
-            // An old file left by an earlier change whose clean-up failed: a
-            // rollback of this one would take it for the file it replaces.
-            if (const QString old = oldFileOf(change.path); QFile::exists(old)) {
-                if (auto removed = disk::remove(old); !removed) {
-                    return removed;
-                }
-            }
-            parts.replaced.push_back({QFileInfo(change.path).fileName(), QFile::exists(change.path)});
-            continue;
-        }
-        auto image = imageBefore(change);
-        if (!image) {
-            return tl::unexpected(image.error());
-        }
-        parts.images.push_back(std::move(*image));
+    auto parts = journalOf(changes);
+    if (!parts) {
+        return tl::unexpected(parts.error());
     }
-    const QByteArray journal = serialized(parts);
-    auto journaled = writeFile(journalPath, {Piece {0, journal}}, journal.size());
-    if (journaled) {
-        journaled = disk::flushFolder(QFileInfo(journalPath).absolutePath());
-    }
-    if (!journaled) {
-        // No file of the change has been touched: the journal is dropped, or
-        // found incomplete and discarded at the next open.
-        (void)disk::remove(journalPath);
-        return journaled;
+    const QByteArray journal = serialized(*parts);
+    if (std::any_of(
+            changes.begin(), changes.end(), [](const FileChange& change) { return change.endBefore.has_value(); })) {
+        // The journal of the files written past their ends stands until this
+        // one, which names their sizes before too, takes its place.
+        if (auto journaled = replaceJournal(journalPath, journal); !journaled) {
+            return journaled;
+        }
+    } else {
+        auto journaled = writeFile(journalPath, {Piece {0, journal}}, journal.size());
+        if (journaled) {
+            journaled = disk::flushFolder(QFileInfo(journalPath).absolutePath());
+        }
+        if (!journaled) {
+            // No file of the change has been touched: the journal is dropped, or
+            // found incomplete and discarded at the next open.
+            (void)disk::remove(journalPath);
+            return journaled;
+        }
     }
 
     Result<> written = ok();
@@ -316,8 +365,8 @@ Result<> applyChanges(const std::vector<FileChange>& changes, const QString& jou
         // The change is made. The old files go once the journal's deletion is
         // durable; until then a rollback needs them. What stays is deleted
         // at the next start.
-        if (!parts.replaced.empty() && disk::flushFolder(folder)) {
-            for (const ReplacedFile& file : parts.replaced) {
+        if (!parts->replaced.empty() && disk::flushFolder(folder)) {
+            for (const ReplacedFile& file : parts->replaced) {
                 if (const QString old = oldFileOf(QDir(folder).filePath(file.name)); QFile::exists(old)) {
                     (void)disk::remove(old);
                 }
@@ -330,6 +379,20 @@ Result<> applyChanges(const std::vector<FileChange>& changes, const QString& jou
             written.error().message, native(QFileInfo(journalPath).absolutePath())));
     }
     return written;
+}
+
+Result<> journalEnds(const std::vector<FileChange>& files, const QString& journalPath)
+{
+    auto parts = journalOf(files);
+    if (!parts) {
+        return tl::unexpected(parts.error());
+    }
+    return replaceJournal(journalPath, serialized(*parts));
+}
+
+Result<> putEndBack(const QString& path, const Piece& endBefore)
+{
+    return writeFile(path, {endBefore}, endBefore.offset + endBefore.bytes.size());
 }
 
 Result<> rollBack(const QString& journalPath)

@@ -32,6 +32,12 @@ struct FileChange
     /// stays under its name with `oldFileSuffix` until the change is made.
     /// Only with a journal: a scratch folder's files are written in place.
     bool replacedByNewFile = false;
+    /// For a file that the change has already written past its end before
+    /// it was planned (records appended ahead of the commit): the bytes from
+    /// where that writing began to the file's end before, as they stood
+    /// then; the file's size before is where they end. What it wrote past
+    /// that end needs no saving: a rollback cuts the file back to that size.
+    std::optional<Piece> endBefore = std::nullopt;
 };
 
 /// Files of a change in progress beside the files they replace; a start finds
@@ -42,8 +48,23 @@ inline constexpr auto oldFileSuffix = ".jnl-old";
 /// Writes the changes, all or none. With a journal path, a failure or a kill
 /// at any point leaves the files as they were once the journal is rolled back,
 /// which a failure here tries at once; without one (scratch files), a failure
-/// may leave them half written.
+/// may leave them half written. When a change names a file already written
+/// past its end, the journal of journalEnds stands, and this one takes its
+/// place in one step; a failure before that leaves the one that stood.
 [[nodiscard]] Result<> applyChanges(const std::vector<FileChange>& changes, const QString& journalPath);
+
+/// Names files that a change is about to write past their ends (each a
+/// FileChange with `endBefore` and nothing else) in the journal at
+/// `journalPath`, whatever journal stood there, in one step: written under
+/// another name, made durable and put in its place. From then on a kill or a
+/// failure leaves them cut back to their sizes before once the journal is
+/// rolled back. On a failure the journal there names them or the files it
+/// named before.
+[[nodiscard]] Result<> journalEnds(const std::vector<FileChange>& files, const QString& journalPath);
+
+/// Cuts a file that a change wrote past its end back to its end before, and
+/// makes it durable.
+[[nodiscard]] Result<> putEndBack(const QString& path, const Piece& endBefore);
 
 /// Puts back what a journal left by an unfinished change saved, then deletes
 /// it. A journal that was not completely written is deleted: no file had been

@@ -12,11 +12,37 @@ Rec RecordStore::appendedPerBlock() const
     return static_cast<Rec>(std::max(1, blockBytes / recordLength));
 }
 
+namespace {
+
+const char* bytesOf(const AppendedBlock& block)
+{
+    return block.inFile ? block.inFile : block.held.constData();
+}
+
+}  // namespace
+
+qint64 RecordStore::offsetOf(const AppendedBlock& block) const
+{
+    const auto index = static_cast<qint64>(&block - appended.data());
+    return headerLength + (qint64(committedCount) + index * appendedPerBlock()) * recordLength;
+}
+
+AppendedBlock* RecordStore::blockDueForFile()
+{
+    const qsizetype full = qsizetype(appendedPerBlock()) * recordLength;
+    for (std::size_t i = 0; !moved && i + 1 < appended.size(); ++i) {
+        if (!appended[i].inFile) {
+            return appended[i + 1].held.size() == full ? &appended[i] : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 const char* RecordStore::record(Rec record) const
 {
     if (inAppendedBlock(record) && record < count) {
         const Rec place = record - committedCount;
-        return appended[place / appendedPerBlock()].constData() + qint64(place % appendedPerBlock()) * recordLength;
+        return bytesOf(appended[place / appendedPerBlock()]) + qint64(place % appendedPerBlock()) * recordLength;
     }
     if (!changed.empty()) {
         if (const auto found = changed.find(record); found != changed.end()) {
@@ -30,7 +56,8 @@ char* RecordStore::changeable(Rec record)
 {
     if (inAppendedBlock(record)) {
         const Rec place = record - committedCount;
-        return appended[place / appendedPerBlock()].data() + qint64(place % appendedPerBlock()) * recordLength;
+        AppendedBlock& block = appended[place / appendedPerBlock()];
+        return (block.inFile ? block.inFile : block.held.data()) + qint64(place % appendedPerBlock()) * recordLength;
     }
     if (const auto found = changed.find(record); found != changed.end()) {
         return found->second.data();
@@ -56,9 +83,14 @@ Rec RecordStore::appendRecord()
     if ((record - committedCount) % perBlock == 0) {
         appended.emplace_back();
     }
+    if (appended.back().inFile) {
+        // A block written past the file's end and partly dropped since: its
+        // stretch of the file takes the record.
+        return record;
+    }
     // A block grows by doubling up to its full size, so that a few records
     // take little room and a full block no more than it holds.
-    QByteArray& block = appended.back();
+    QByteArray& block = appended.back().held;
     if (block.size() + recordLength > block.capacity()) {
         const Rec held = static_cast<Rec>(block.size() / recordLength);
         block.reserve(qsizetype(std::min(perBlock, std::max<Rec>(8, 2 * held))) * recordLength);
@@ -78,8 +110,8 @@ void RecordStore::dropRecordsFrom(Rec first)
         const Rec kept = first > committedCount ? first - committedCount : 0;
         const Rec perBlock = appendedPerBlock();
         appended.resize((kept + perBlock - 1) / perBlock);
-        if (kept % perBlock != 0) {
-            appended.back().truncate(qsizetype(kept % perBlock) * recordLength);
+        if (kept % perBlock != 0 && !appended.back().inFile) {
+            appended.back().held.truncate(qsizetype(kept % perBlock) * recordLength);
         }
     }
     count = first;
@@ -90,7 +122,9 @@ void RecordStore::keepFrom(Rec first, const std::vector<Rec>& records)
 {
     // Record `first + i` takes the place of `records[i]`: changed bytes move
     // along, the others are read from the file where they stand. Appended
-    // records leave their blocks for `changed`, where moved records are kept.
+    // records leave their blocks for `changed`, where moved records are kept;
+    // the bytes of those written past the file's end stay there for the
+    // commit to cut off.
     for (Rec record = committedCount; !moved && record < count; ++record) {
         changed.emplace(record, QByteArray(this->record(record), recordLength));
     }
@@ -163,9 +197,16 @@ QString RecordStore::brokenRule() const
         return u"%1 блоков для %2 добавленных записей"_s.arg(appended.size()).arg(inBlocks);
     }
     for (std::size_t i = 0; i < appended.size(); ++i) {
+        if (appended[i].inFile) {
+            // Its stretch of the file is mapped whole, whatever it holds.
+            if (!appended[i].held.isEmpty()) {
+                return u"блок %1 записан в файл и хранится в памяти"_s.arg(i);
+            }
+            continue;
+        }
         const qint64 held = std::min(perBlock, inBlocks - qint64(i) * perBlock);
-        if (appended[i].size() != held * recordLength) {
-            return u"блок %1 хранит %2 байт для %3 записей"_s.arg(i).arg(appended[i].size()).arg(held);
+        if (appended[i].held.size() != held * recordLength) {
+            return u"блок %1 хранит %2 байт для %3 записей"_s.arg(i).arg(appended[i].held.size()).arg(held);
         }
     }
     for (const auto& [record, bytes] : changed) {

@@ -12,13 +12,24 @@
 
 namespace voskel::dbf {
 
+/// A block of records appended past the end of the file: held in memory, or,
+/// once written there before the commit, changed where it stands in the file,
+/// through a mapping of that stretch for writing.
+struct AppendedBlock
+{
+    QByteArray held;  ///< its records while it is held
+    char* inFile = nullptr;  ///< where its records stand once written past the file's end
+};
+
 /// The records of an open table as the transaction in progress leaves them,
 /// over the records of the file that `map` shows.
 ///
 /// Each record below `count` stands in exactly one place:
 /// - while no record moved, a record at or past `committedCount` stands in
 ///   `appended`: blocks of appendedPerBlock() records, end to end as the file
-///   will hold them, so that a commit writes them without copying them again;
+///   will hold them, each held in memory (a commit writes it without copying
+///   it again) or already written past the file's end, where a full block
+///   goes once a full one follows it (see blockDueForFile);
 /// - any other record stands in `changed` once the transaction changed it,
 ///   and so does one that exists only in the transaction (appended after a
 ///   zap, below `committedCount`, or appended once records moved);
@@ -41,7 +52,7 @@ struct RecordStore
     std::optional<std::vector<Rec>> moved;
     static constexpr Rec appendedRecord = ~Rec(0);
     /// While no record moved, the records from committedCount on.
-    std::vector<QByteArray> appended;
+    std::vector<AppendedBlock> appended;
     /// The file is mapped for writing: its records are changed where they
     /// stand, and `changed` holds none of them.
     bool mapWritable = false;
@@ -54,6 +65,12 @@ struct RecordStore
     [[nodiscard]] bool inAppendedBlock(Rec record) const { return !moved && record >= committedCount; }
     /// The record of the file that `record` shows unless it is changed.
     [[nodiscard]] Rec fileRecord(Rec record) const { return moved ? (*moved)[record] : record; }
+    /// Where the first record of `block`, one of `appended`, stands in the file.
+    [[nodiscard]] qint64 offsetOf(const AppendedBlock& block) const;
+    /// The oldest block held in memory once another full one follows it: it
+    /// may go past the file's end, while the last full block and the one being
+    /// filled stay in memory. Nothing while records moved.
+    [[nodiscard]] AppendedBlock* blockDueForFile();
 
     [[nodiscard]] const char* record(Rec record) const;
     /// The record's bytes for changing.

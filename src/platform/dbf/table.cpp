@@ -25,7 +25,8 @@ std::unique_ptr<Table> TableAccess::make(std::unique_ptr<Table::State> state)
 
 bool Table::State::hasChanges() const
 {
-    return created || recordsChanged() || (memo && !memo->appended.isEmpty()) || !besidePath.isEmpty();
+    return created || recordsChanged() || (memo && !memo->appended.isEmpty()) || !besidePath.isEmpty()
+        || endBefore.has_value();
 }
 
 char* Table::State::changeableRecord(Rec record)
@@ -36,18 +37,25 @@ char* Table::State::changeableRecord(Rec record)
     return changeable(record);
 }
 
-Rec Table::State::appendUnfilled()
+Result<Rec> Table::State::appendUnfilled()
 {
     if (mayWriteBeside && !besideRefused) {
         holdLess();
     }
+    if (AppendedBlock* due = blockDueForFile(); due && writesPastEnd()) {
+        if (auto written = writePastEnd(*due); !written) {
+            return failure(written);
+        }
+    }
     return appendRecord();
 }
 
-Rec Table::State::appendBlank()
+Result<Rec> Table::State::appendBlank()
 {
-    const Rec record = appendUnfilled();
-    blankInto(changeable(record));
+    const Result<Rec> record = appendUnfilled();
+    if (record) {
+        blankInto(changeable(*record));
+    }
     return record;
 }
 
@@ -130,6 +138,7 @@ void Table::State::release()
     file.close();
     map = nullptr;
     mapWritable = false;
+    pastEndFile.reset();
     if (memo) {
         memo->file.close();
         memo->map = nullptr;
@@ -138,7 +147,8 @@ void Table::State::release()
 
 bool Table::State::keepsItsSize() const
 {
-    return !created && !moved && count == committedCount && (!memo || memo->appended.isEmpty()) && map != nullptr;
+    return !created && !moved && count == committedCount && (!memo || memo->appended.isEmpty()) && map != nullptr
+        && !endBefore;
 }
 
 void Table::State::settle()
@@ -153,6 +163,8 @@ Result<> Table::State::reload()
 {
     dropChanges();
     release();
+    // The file is as the commit or the cut left it: nothing past its end.
+    endBefore.reset();
     created = false;
     return load(*this);
 }
@@ -467,8 +479,10 @@ Result<Rec> Table::append()
     if (state_->count == std::numeric_limits<Rec>::max()) {
         return fail(u"В таблице %1 нет места для новой записи."_s.arg(native(state_->path)));
     }
-    const Rec record = state_->appendBlank();
-    state_->tellChanged(record);
+    const Result<Rec> record = state_->appendBlank();
+    if (record) {
+        state_->tellChanged(*record);
+    }
     return record;
 }
 
@@ -487,15 +501,18 @@ Result<Rec> Table::appendCopy(const Table& source, Rec sourceRecord)
         return fail(u"В таблице %1 нет места для новой записи."_s.arg(native(state_->path)));
     }
     // A record of this table is taken first: appending may write the table
-    // beside and map it anew.
+    // beside, or a block of its appended records past its end, and map it anew.
     const QByteArray own
         = &from == state_.get() ? QByteArray(from.record(sourceRecord), from.recordLength) : QByteArray();
     const char* bytes = own.isNull() ? from.record(sourceRecord) : own.constData();
-    const Rec record = state_->appendUnfilled();
-    char* into = state_->changeable(record);
+    const Result<Rec> record = state_->appendUnfilled();
+    if (!record) {
+        return record;
+    }
+    char* into = state_->changeable(*record);
     into[0] = ' ';
     std::memcpy(into + 1, bytes + 1, static_cast<std::size_t>(state_->recordLength - 1));
-    state_->tellChanged(record);
+    state_->tellChanged(*record);
     return record;
 }
 

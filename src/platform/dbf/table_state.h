@@ -66,6 +66,16 @@ struct Table::State : RecordStore
     QString besidePath;
     /// Writing beside failed in this transaction: it holds what it changes.
     bool besideRefused = false;
+    /// The database that opened the table, whose journal names the files
+    /// written past their ends.
+    Database::State* database = nullptr;
+    /// Once the transaction wrote appended records past the end of the file
+    /// (see writePastEnd): the file's end as it stood, for the journal and
+    /// for cutting them off again; the file is then written in place, never
+    /// beside. It stays until the file is read again.
+    std::optional<Piece> endBefore;
+    /// The file opened for writing the blocks past its end, which it maps.
+    std::unique_ptr<QFile> pastEndFile;
     std::vector<RecordWatcher*> watchers;
     /// The orders findByKey keeps, by their key fields; they watch the table.
     std::vector<std::pair<QList<QByteArray>, std::unique_ptr<KeyedOrder>>> keptOrders;
@@ -77,12 +87,14 @@ struct Table::State : RecordStore
     [[nodiscard]] bool hasChanges() const;
     /// The record's bytes for changing; watchers are told after the change.
     [[nodiscard]] char* changeableRecord(Rec record);
-    /// A record at the end, its bytes to be filled; gives its number.
-    Rec appendUnfilled();
-    /// A blank record at the end; gives its number.
-    Rec appendBlank();
+    /// A record at the end, its bytes to be filled; gives its number. A block
+    /// of appended records that the file cannot take past its end fails it.
+    [[nodiscard]] Result<Rec> appendUnfilled();
+    /// A blank record at the end; gives its number, or fails as appendUnfilled.
+    [[nodiscard]] Result<Rec> appendBlank();
     /// Forgets every change and move of the records and the file written
-    /// beside; count stays as it is.
+    /// beside; count stays as it is. Records written past the file's end stay
+    /// there, for the commit or the transaction's end to cut off.
     void dropChanges();
     void tellChanged(Rec record) const;
     void tellReset() const;
@@ -105,7 +117,8 @@ struct Table::State : RecordStore
     void settle();
     /// Drops the changes of the transaction and reads the file again.
     [[nodiscard]] Result<> reload();
-    /// Closes the file so that it can be written, cut or deleted.
+    /// Closes the file so that it can be written, cut or deleted; nothing is
+    /// read of it until it is read again.
     void release();
 
     // What a commit writes of the table (table_writing.cpp): its changes in
@@ -124,7 +137,8 @@ struct Table::State : RecordStore
     /// which then takes its place, rather than writing it in place: when
     /// writing its changed and moved records in place, with the journal's
     /// copy of what they overwrite, would take more than a mebibyte, whatever
-    /// the change. Then memory stays flat whatever the table's size.
+    /// the change. Then memory stays flat whatever the table's size. Never for
+    /// a table written past its end, which its journal cuts back in place.
     [[nodiscard]] bool rewritesBeside() const;
     /// Writes the table file as it will be after the transaction into `path`
     /// in pieces, and makes it durable.
@@ -145,6 +159,20 @@ struct Table::State : RecordStore
     /// Writes what the transaction holds into the file beside, making it
     /// when it is not there yet.
     [[nodiscard]] Result<> writeHeldBeside();
+    /// Whether the records appended outweigh those of the file: writing the
+    /// table beside then costs no more than twice them.
+    [[nodiscard]] bool appendsOutweighFile() const;
+    /// Whether full blocks of appended records go past the file's end before
+    /// the commit, so that the transaction holds little of them: in a
+    /// transaction of a journalled folder, while no record moved and the table
+    /// is neither new nor written beside, unless the records appended so far
+    /// outweigh the file (they then go beside it, see holdsTooMuch). Once
+    /// past its end, a table stays so.
+    [[nodiscard]] bool writesPastEnd() const;
+    /// Writes `block`, one of `appended`, past the file's end, where its
+    /// records stand from then on, mapped for changing. Before the first byte
+    /// past the end, the journal names the file and its end as it stood.
+    [[nodiscard]] Result<> writePastEnd(AppendedBlock& block);
     /// At commit: writes what is still held into the file beside and makes it durable.
     [[nodiscard]] Result<> finishBeside();
     /// Gives the file beside the name `newPath`, for a table that takes the
@@ -196,8 +224,24 @@ struct Database::State
     /// written until the journal is rolled back, so nothing may read them.
     bool unrecovered = false;
 
+    /// The tables that the transaction in progress wrote past their ends:
+    /// each a change of nothing but its `endBefore`, all named in the journal.
+    std::vector<FileChange> pastEnds;
+
     /// A failure while the files wait for their journal to be rolled back.
     [[nodiscard]] Result<> usable() const;
+    /// Names the table file at `path`, about to be written past its end, in
+    /// the journal beside those named before, so that a kill from then on
+    /// cuts it back to `endBefore` at the next open.
+    [[nodiscard]] Result<> journalPastEnd(const QString& path, const Piece& endBefore);
+    /// Every end of a transaction but its commit: cuts the records written
+    /// past the ends of its tables off again, rolling back the journal that
+    /// names them, and forgets them. When that fails, the journal stays and
+    /// the folder is unrecovered. The tables cut are released.
+    void cutPastEnds();
+    /// A table closing in a transaction: cuts what it wrote past its end off
+    /// again, or leaves the folder unrecovered.
+    void cutPastEnd(Table::State& table);
 };
 
 }  // namespace voskel::dbf

@@ -86,6 +86,15 @@ std::vector<FileChange> Table::State::plannedChanges() const
         return changes;
     }
     FileChange table {path, false, {}, std::nullopt};
+    table.endBefore = endBefore;
+    const bool memoChanged = memo && !memo->appended.isEmpty();
+    if (!recordsChanged() && !memoChanged) {
+        // Only records written past the end, and dropped since: it is cut back.
+        table.writes.push_back(*endBefore);
+        table.size = endBefore->offset + endBefore->bytes.size();
+        changes.push_back(std::move(table));
+        return changes;
+    }
     table.writes.push_back(Piece {0, changedHeader().left(descriptorSize)});
     const std::vector<Rec> records = recordsToWrite();
     for (std::size_t i = 0; i < records.size();) {
@@ -98,18 +107,23 @@ std::vector<FileChange> Table::State::plannedChanges() const
         table.writes.push_back(std::move(run));
         i = j;
     }
-    qint64 offset = headerLength + qint64(committedCount) * recordLength;
-    for (const QByteArray& block : appended) {
-        table.writes.push_back(Piece {offset, block});
-        offset += block.size();
+    for (const AppendedBlock& block : appended) {
+        // Those written past the end stand in the file already.
+        if (!block.inFile) {
+            table.writes.push_back(Piece {offsetOf(block), block.held});
+        }
     }
     if (count != committedCount) {
         const qint64 end = headerLength + qint64(count) * recordLength;
         table.writes.push_back(Piece {end, QByteArray(1, fileEnd)});
         table.size = end + 1;
+    } else if (endBefore) {
+        // Its end as it stood, written over by records appended and dropped since.
+        table.writes.push_back(*endBefore);
+        table.size = endBefore->offset + endBefore->bytes.size();
     }
     changes.push_back(std::move(table));
-    if (memo && !memo->appended.isEmpty()) {
+    if (memoChanged) {
         changes.push_back(memoChange(*memo));
     }
     return changes;
@@ -117,7 +131,7 @@ std::vector<FileChange> Table::State::plannedChanges() const
 
 bool Table::State::rewritesBeside() const
 {
-    if (created) {
+    if (created || endBefore) {
         return false;
     }
     // What is written in place, and what the journal saves of it and of the records cut off.
@@ -175,16 +189,21 @@ bool Table::State::holdsTooMuch() const
         return true;
     }
     const qint64 appendedBytes = !moved && count > committedCount ? qint64(count - committedCount) * recordLength : 0;
-    // Records appended to a table that is larger than them are written past
-    // its end at the commit, which costs what they are; writing the table
-    // beside to hold them would cost the whole table.
-    const bool appendedGoCheaply = !besidePath.isEmpty() || appendedBytes > qint64(committedCount) * recordLength;
+    // Records appended to a table that is larger than them go past its end,
+    // which costs what they are; writing the table beside to hold them would
+    // cost the whole table.
+    const bool appendedGoCheaply = !besidePath.isEmpty() || appendsOutweighFile();
     return appendedGoCheaply && appendedBytes > heldLimit;
+}
+
+bool Table::State::appendsOutweighFile() const
+{
+    return !moved && count > committedCount && count - committedCount > committedCount;
 }
 
 void Table::State::holdLess()
 {
-    if (created || !holdsTooMuch()) {
+    if (created || endBefore || !holdsTooMuch()) {
         return;
     }
     if (!writeHeldBeside()) {
@@ -284,6 +303,46 @@ Result<> Table::State::writeHeldBeside()
     besidePath = target;
     header = QByteArray(reinterpret_cast<const char*>(map), headerLength);
     heldByFile();
+    return ok();
+}
+
+bool Table::State::writesPastEnd() const
+{
+    if (endBefore) {
+        return true;
+    }
+    return database != nullptr && database->inTransaction && !database->unrecovered && mayWriteBeside && !created
+        && !moved && besidePath.isEmpty() && map != nullptr && !appendsOutweighFile();
+}
+
+Result<> Table::State::writePastEnd(AppendedBlock& block)
+{
+    if (!endBefore) {
+        auto opened = std::make_unique<QFile>();
+        if (auto writable = disk::openForWriting(*opened, path); !writable) {
+            return writable;
+        }
+        const qint64 from = headerLength + qint64(committedCount) * recordLength;
+        Piece end {from, QByteArray(reinterpret_cast<const char*>(map) + from, fileSize - from)};
+        if (auto named = database->journalPastEnd(path, end); !named) {
+            return named;
+        }
+        endBefore = std::move(end);
+        pastEndFile = std::move(opened);
+    }
+    const qint64 offset = offsetOf(block);
+    if (auto written = disk::write(*pastEndFile, offset, block.held); !written) {
+        return written;
+    }
+    if (auto handed = disk::flush(*pastEndFile, false); !handed) {
+        return handed;
+    }
+    uchar* mapped = pastEndFile->map(offset, block.held.size());
+    if (mapped == nullptr) {
+        return fail(u"Не удалось прочитать файл %1: %2"_s.arg(native(path), pastEndFile->errorString()));
+    }
+    block.inFile = reinterpret_cast<char*>(mapped);
+    block.held = QByteArray();
     return ok();
 }
 
