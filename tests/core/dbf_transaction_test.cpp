@@ -1051,5 +1051,49 @@ TEST(DbfJournal, RecordsAppendedPastTheEndsAreCutOffByEveryEndButTheCommitWherev
     }
 }
 
+/// A commit of appends past the ends that stops on a full disk, the disk
+/// freed, then a table closed before the transaction ends: the journal that
+/// stands, the commit's or that of the appends, stays until it is rolled back.
+TEST(DbfJournal, ATableClosedAfterACommitThatCouldNotBePutBackLeavesItsJournal)
+{
+    voskel::test::TempFolder pristine {voskel::test::memoryBackedFolder()};
+    layPastEndTables(pristine.path());
+    const Files before = snapshot(pristine.path());
+    const std::pair<const char*, std::function<void(Database&)>> closings[] = {
+        {"one table", [](Database& database) { database.close(u"big"_s); }},
+        {"every table", [](Database& database) { database.closeAll(); }},
+    };
+    for (const auto& [closed, close] : closings) {
+        SCOPED_TRACE(closed);
+        bool committed = false;
+        for (int failAt = 1; !committed; ++failAt) {
+            ASSERT_LT(failAt, 100) << "the change never finished";
+            SCOPED_TRACE(failAt);
+            voskel::test::TempFolder work {voskel::test::memoryBackedFolder()};
+            copyFolder(pristine.path(), work.path());
+            {
+                auto database = take(Database::open(work.path()));
+                Transaction change(*database);
+                take(appendPastTheEnds(*database));
+                {
+                    disk::FaultInjection fault(failAt, disk::FaultInjection::Mode::FailFromThenOn);
+                    committed = change.commit().has_value();
+                }
+                if (!committed) {
+                    close(*database);
+                }
+            }
+            auto reopened = take(Database::open(work.path()));
+            for (const QString& name : pastEndTables) {
+                const Result<Table*> table = reopened->table(name);
+                EXPECT_TRUE(table) << table.error().message.toStdString();
+            }
+            if (!committed) {
+                EXPECT_TRUE(snapshot(work.path()) == before);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace voskel::dbf::test

@@ -91,7 +91,12 @@ void Database::State::cutPastEnds()
 
 void Database::State::cutPastEnd(Table::State& table)
 {
-    if (!table.endBefore) {
+    // Only while the journal of the appends names it: once a commit's journal
+    // took that one's place, or the transaction's cut was tried, the journal
+    // that stands, if any, puts the file back, and must stay.
+    if (!table.endBefore || std::none_of(pastEnds.begin(), pastEnds.end(), [&](const FileChange& file) {
+            return file.path == table.path;
+        })) {
         return;
     }
     table.release();
