@@ -646,6 +646,20 @@ TEST(DbfJournal, AChangeOfMostOfALargeTableIsWrittenBesideItAsItGoes)
                 }
             },
             2 * (records - 1), Decimal::whole(records - 1), false},
+        // Its appended records go past its end first; its changed ones then
+        // take it beside itself, and its file is cut back.
+        {"records appended past its end, then every record marked deleted",
+            [](Table& table) {
+                for (Rec i = 0; i < 11500; ++i) {
+                    const Result<Rec> record = table.append();
+                    if (!record) {
+                        return;
+                    }
+                    (void)table.setNumber(*record, 2, Decimal::whole(i));
+                }
+                markEveryRecordDeleted(table);
+            },
+            records + 11500, Decimal::whole(11499), true},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.change);

@@ -100,13 +100,20 @@ void Database::State::cutPastEnd(Table::State& table)
         return;
     }
     table.release();
-    if (!putEndBack(table.path, *table.endBefore)) {
+    cutPastEndOf(table);
+}
+
+void Database::State::cutPastEndOf(Table::State& table)
+{
+    const Piece endBefore = *table.endBefore;
+    // Nothing of the table stands past its end any more.
+    table.endBefore.reset();
+    if (!putEndBack(table.path, endBefore)) {
         // The journal names it still: the next open cuts it.
         unrecovered = true;
         return;
     }
     std::erase_if(pastEnds, [&](const FileChange& file) { return file.path == table.path; });
-    table.endBefore.reset();
     if (pastEnds.empty()) {
         // It names no file past its end any more; one that stays cuts nothing.
         (void)disk::remove(journalPath);
