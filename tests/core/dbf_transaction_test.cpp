@@ -1109,5 +1109,41 @@ TEST(DbfJournal, ATableClosedAfterACommitThatCouldNotBePutBackLeavesItsJournal)
     }
 }
 
+/// A commit of appends past the ends that fails releases the tables; records
+/// appended after it, whose blocks it can no longer write past the end, are
+/// held, and the transaction's end leaves the tables as before.
+TEST(DbfJournal, RecordsAppendedAfterAFailedCommitAreHeldAndDroppedWithTheChange)
+{
+    voskel::test::TempFolder pristine {voskel::test::memoryBackedFolder()};
+    layPastEndTables(pristine.path());
+    const Files before = snapshot(pristine.path());
+    bool committed = false;
+    for (int failAt = 1; !committed; ++failAt) {
+        ASSERT_LT(failAt, 100) << "the change never finished";
+        SCOPED_TRACE(failAt);
+        voskel::test::TempFolder work {voskel::test::memoryBackedFolder()};
+        copyFolder(pristine.path(), work.path());
+        {
+            auto database = take(Database::open(work.path()));
+            Transaction change(*database);
+            take(appendPastTheEnds(*database));
+            {
+                disk::FaultInjection fault(failAt, disk::FaultInjection::Mode::FailOnce);
+                committed = change.commit().has_value();
+            }
+            if (!committed) {
+                Table& big = *take(database->table(u"big"_s));
+                for (Rec i = 0; i < appendedPastEnd; ++i) {
+                    take(big.setNumber(take(big.append()), 2, Decimal::whole(i)));
+                }
+                EXPECT_EQ(big.number(big.recordCount() - 1, 2), Decimal::whole(appendedPastEnd - 1));
+            }
+        }
+        if (!committed) {
+            EXPECT_TRUE(snapshot(work.path()) == before);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace voskel::dbf::test

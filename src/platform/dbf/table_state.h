@@ -169,7 +169,8 @@ struct Table::State : RecordStore
     /// transaction of a journalled folder, while no record moved and the table
     /// is neither new nor written beside, unless the records appended so far
     /// outweigh the file (they then go beside it, see holdsTooMuch). Once
-    /// past its end, a table stays so until it goes beside (see holdLess).
+    /// past its end, a table stays so until it goes beside (see holdLess), or
+    /// until a failed commit releases it.
     [[nodiscard]] bool writesPastEnd() const;
     /// Writes `block`, one of `appended`, past the file's end, where its
     /// records stand from then on, mapped for changing. Before the first byte

@@ -324,7 +324,8 @@ Result<> Table::State::writeHeldBeside()
 bool Table::State::writesPastEnd() const
 {
     if (endBefore) {
-        return true;
+        // Unless a failed commit released it: what is appended since is held.
+        return pastEndFile != nullptr;
     }
     return database != nullptr && database->inTransaction && !database->unrecovered && mayWriteBeside && !created
         && !moved && besidePath.isEmpty() && map != nullptr && !appendsOutweighFile();
