@@ -646,6 +646,20 @@ TEST(DbfJournal, AChangeOfMostOfALargeTableIsWrittenBesideItAsItGoes)
                 }
             },
             2 * (records - 1), Decimal::whole(records - 1), false},
+        // Its appended records go past its end first; its changed ones then
+        // take it beside itself, and its file is cut back.
+        {"records appended past its end, then every record marked deleted",
+            [](Table& table) {
+                for (Rec i = 0; i < 11500; ++i) {
+                    const Result<Rec> record = table.append();
+                    if (!record) {
+                        return;
+                    }
+                    (void)table.setNumber(*record, 2, Decimal::whole(i));
+                }
+                markEveryRecordDeleted(table);
+            },
+            records + 11500, Decimal::whole(11499), true},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.change);
@@ -1047,6 +1061,86 @@ TEST(DbfJournal, RecordsAppendedPastTheEndsAreCutOffByEveryEndButTheCommitWherev
             auto reopened = take(Database::open(work.path()));
             const Files found = snapshot(work.path());
             EXPECT_TRUE(finished ? found == after : found == before || found == after);
+        }
+    }
+}
+
+/// A commit of appends past the ends that stops on a full disk, the disk
+/// freed, then a table closed before the transaction ends: the journal that
+/// stands, the commit's or that of the appends, stays until it is rolled back.
+TEST(DbfJournal, ATableClosedAfterACommitThatCouldNotBePutBackLeavesItsJournal)
+{
+    voskel::test::TempFolder pristine {voskel::test::memoryBackedFolder()};
+    layPastEndTables(pristine.path());
+    const Files before = snapshot(pristine.path());
+    const std::pair<const char*, std::function<void(Database&)>> closings[] = {
+        {"one table", [](Database& database) { database.close(u"big"_s); }},
+        {"every table", [](Database& database) { database.closeAll(); }},
+    };
+    for (const auto& [closed, close] : closings) {
+        SCOPED_TRACE(closed);
+        bool committed = false;
+        for (int failAt = 1; !committed; ++failAt) {
+            ASSERT_LT(failAt, 100) << "the change never finished";
+            SCOPED_TRACE(failAt);
+            voskel::test::TempFolder work {voskel::test::memoryBackedFolder()};
+            copyFolder(pristine.path(), work.path());
+            {
+                auto database = take(Database::open(work.path()));
+                Transaction change(*database);
+                take(appendPastTheEnds(*database));
+                {
+                    disk::FaultInjection fault(failAt, disk::FaultInjection::Mode::FailFromThenOn);
+                    committed = change.commit().has_value();
+                }
+                if (!committed) {
+                    close(*database);
+                }
+            }
+            auto reopened = take(Database::open(work.path()));
+            for (const QString& name : pastEndTables) {
+                const Result<Table*> table = reopened->table(name);
+                EXPECT_TRUE(table) << table.error().message.toStdString();
+            }
+            if (!committed) {
+                EXPECT_TRUE(snapshot(work.path()) == before);
+            }
+        }
+    }
+}
+
+/// A commit of appends past the ends that fails releases the tables; records
+/// appended after it, whose blocks it can no longer write past the end, are
+/// held, and the transaction's end leaves the tables as before.
+TEST(DbfJournal, RecordsAppendedAfterAFailedCommitAreHeldAndDroppedWithTheChange)
+{
+    voskel::test::TempFolder pristine {voskel::test::memoryBackedFolder()};
+    layPastEndTables(pristine.path());
+    const Files before = snapshot(pristine.path());
+    bool committed = false;
+    for (int failAt = 1; !committed; ++failAt) {
+        ASSERT_LT(failAt, 100) << "the change never finished";
+        SCOPED_TRACE(failAt);
+        voskel::test::TempFolder work {voskel::test::memoryBackedFolder()};
+        copyFolder(pristine.path(), work.path());
+        {
+            auto database = take(Database::open(work.path()));
+            Transaction change(*database);
+            take(appendPastTheEnds(*database));
+            {
+                disk::FaultInjection fault(failAt, disk::FaultInjection::Mode::FailOnce);
+                committed = change.commit().has_value();
+            }
+            if (!committed) {
+                Table& big = *take(database->table(u"big"_s));
+                for (Rec i = 0; i < appendedPastEnd; ++i) {
+                    take(big.setNumber(take(big.append()), 2, Decimal::whole(i)));
+                }
+                EXPECT_EQ(big.number(big.recordCount() - 1, 2), Decimal::whole(appendedPastEnd - 1));
+            }
+        }
+        if (!committed) {
+            EXPECT_TRUE(snapshot(work.path()) == before);
         }
     }
 }

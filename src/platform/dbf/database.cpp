@@ -91,17 +91,29 @@ void Database::State::cutPastEnds()
 
 void Database::State::cutPastEnd(Table::State& table)
 {
-    if (!table.endBefore) {
+    // Only while the journal of the appends names it: once a commit's journal
+    // took that one's place, or the transaction's cut was tried, the journal
+    // that stands, if any, puts the file back, and must stay.
+    if (!table.endBefore || std::none_of(pastEnds.begin(), pastEnds.end(), [&](const FileChange& file) {
+            return file.path == table.path;
+        })) {
         return;
     }
     table.release();
-    if (!putEndBack(table.path, *table.endBefore)) {
+    cutPastEndOf(table);
+}
+
+void Database::State::cutPastEndOf(Table::State& table)
+{
+    const Piece endBefore = *table.endBefore;
+    // Nothing of the table stands past its end any more.
+    table.endBefore.reset();
+    if (!putEndBack(table.path, endBefore)) {
         // The journal names it still: the next open cuts it.
         unrecovered = true;
         return;
     }
     std::erase_if(pastEnds, [&](const FileChange& file) { return file.path == table.path; });
-    table.endBefore.reset();
     if (pastEnds.empty()) {
         // It names no file past its end any more; one that stays cuts nothing.
         (void)disk::remove(journalPath);

@@ -71,8 +71,9 @@ struct Table::State : RecordStore
     Database::State* database = nullptr;
     /// Once the transaction wrote appended records past the end of the file
     /// (see writePastEnd): the file's end as it stood, for the journal and
-    /// for cutting them off again; the file is then written in place, never
-    /// beside. It stays until the file is read again.
+    /// for cutting them off again; the file is then written in place. It
+    /// stays until the file is read again, or until the changed records take
+    /// the table beside itself and its file is cut back (see holdLess).
     std::optional<Piece> endBefore;
     /// The file opened for writing the blocks past its end, which it maps.
     std::unique_ptr<QFile> pastEndFile;
@@ -154,7 +155,8 @@ struct Table::State : RecordStore
     [[nodiscard]] bool holdsTooMuch() const;
     /// Before a record is changed or appended: once the records held pass the
     /// limit, writes them into the file beside, so that what the transaction
-    /// holds stays flat. When that cannot be done, it holds them until the commit.
+    /// holds stays flat; a table written past its end is cut back once it is
+    /// beside. When that cannot be done, it holds them until the commit.
     void holdLess();
     /// Writes what the transaction holds into the file beside, making it
     /// when it is not there yet.
@@ -167,7 +169,8 @@ struct Table::State : RecordStore
     /// transaction of a journalled folder, while no record moved and the table
     /// is neither new nor written beside, unless the records appended so far
     /// outweigh the file (they then go beside it, see holdsTooMuch). Once
-    /// past its end, a table stays so.
+    /// past its end, a table stays so until it goes beside (see holdLess), or
+    /// until a failed commit releases it.
     [[nodiscard]] bool writesPastEnd() const;
     /// Writes `block`, one of `appended`, past the file's end, where its
     /// records stand from then on, mapped for changing. Before the first byte
@@ -242,6 +245,9 @@ struct Database::State
     /// A table closing in a transaction: cuts what it wrote past its end off
     /// again, or leaves the folder unrecovered.
     void cutPastEnd(Table::State& table);
+    /// Cuts the file of `table`, which maps nothing past its end, back to its
+    /// end, as cutPastEnd; the table then stands in no journal.
+    void cutPastEndOf(Table::State& table);
 };
 
 }  // namespace voskel::dbf

@@ -203,7 +203,22 @@ bool Table::State::appendsOutweighFile() const
 
 void Table::State::holdLess()
 {
-    if (created || endBefore || !holdsTooMuch()) {
+    if (endBefore) {
+        // Its appended records stand past its end and are not held; once its
+        // changed ones pass the limit, the table goes beside itself as it
+        // stands, and its own file is cut back to its end.
+        if (qint64(changed.size()) * recordLength <= heldLimit) {
+            return;
+        }
+        if (!writeHeldBeside()) {
+            besideRefused = true;
+            return;
+        }
+        pastEndFile.reset();
+        database->cutPastEndOf(*this);
+        return;
+    }
+    if (created || !holdsTooMuch()) {
         return;
     }
     if (!writeHeldBeside()) {
@@ -309,7 +324,8 @@ Result<> Table::State::writeHeldBeside()
 bool Table::State::writesPastEnd() const
 {
     if (endBefore) {
-        return true;
+        // Unless a failed commit released it: what is appended since is held.
+        return pastEndFile != nullptr;
     }
     return database != nullptr && database->inTransaction && !database->unrecovered && mayWriteBeside && !created
         && !moved && besidePath.isEmpty() && map != nullptr && !appendsOutweighFile();
