@@ -82,8 +82,12 @@ QStringList refusal(const Collision& collision)
         named(collision.first), named(collision.second), QString(), u"Регистрационный код НЕ заменен."_s};
 }
 
-/// Sets `cod` of every record not marked deleted to what `rewrite` makes of it.
-template <class Rewrite> Result<> rewriteCodes(dbf::Database& bank, const QString& name, Rewrite rewrite)
+/// Sets `cod` of every record not marked deleted to what `rewrite` makes of
+/// it. `rewriteStored` rewrites the field's stored bytes in place where it
+/// can, into what `rewrite` would store, which spares decoding and encoding
+/// the code of every record of the bank.
+template <class Rewrite, class RewriteStored>
+Result<> rewriteCodes(dbf::Database& bank, const QString& name, Rewrite rewrite, RewriteStored rewriteStored)
 {
     auto table = bank.table(name);
     if (!table) {
@@ -98,11 +102,32 @@ template <class Rewrite> Result<> rewriteCodes(dbf::Database& bank, const QStrin
         if (rows.isDeleted(record)) {
             continue;
         }
-        if (auto written = rows.setText(record, *cod, rewrite(rows.text(record, *cod))); !written) {
+        QByteArray stored = rows.raw(record, *cod);
+        auto written = rewriteStored(stored) ? rows.setRaw(record, *cod, stored)
+                                             : rows.setText(record, *cod, rewrite(rows.text(record, *cod)));
+        if (!written) {
             return written;
         }
     }
     return ok();
+}
+
+/// Rewrites a code held as twelve letters of ASCII, blanks included, which
+/// both code pages store as themselves, into what rewrittenCode stores; false,
+/// with nothing changed, for any other, or where `regionCode` or `department`
+/// is not two such letters.
+bool rewriteStoredCode(QByteArray& stored, const QByteArray& regionCode, const QByteArray& department)
+{
+    const auto plain = [](const QByteArray& bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    };
+    if (stored.size() != registrationCodeLength || regionCode.size() != 2 || department.size() != 2 || !plain(stored)
+        || !plain(regionCode) || !plain(department)) {
+        return false;
+    }
+    stored.replace(0, 2, regionCode);
+    stored.replace(registrationCodeLength - 2, 2, department);
+    return true;
 }
 
 Result<> storeInServiceTable(dbf::Database& bank, const Registration& registration)
@@ -124,15 +149,21 @@ Result<> rewriteBank(dbf::Database& bank, const Registration& stored, const Regi
     dbf::Transaction change(bank);
     if (changed.installationCode != stored.installationCode) {
         for (const QString& name : regionTables) {
-            auto rewritten = rewriteCodes(bank, name, [&](const QString&) { return changed.installationCode; });
+            auto rewritten = rewriteCodes(
+                bank, name, [&](const QString&) { return changed.installationCode; },
+                [](QByteArray&) { return false; });
             if (!rewritten) {
                 return rewritten;
             }
         }
     }
+    const QByteArray regionCode = changed.regionCode.toLatin1();
+    const QByteArray department = changed.department.toLatin1();
     for (const QString& name : organisationTables) {
-        auto rewritten = rewriteCodes(bank, name,
-            [&](const QString& code) { return rewrittenCode(code, changed.regionCode, changed.department); });
+        auto rewritten = rewriteCodes(
+            bank, name,
+            [&](const QString& code) { return rewrittenCode(code, changed.regionCode, changed.department); },
+            [&](QByteArray& code) { return rewriteStoredCode(code, regionCode, department); });
         if (!rewritten) {
             return rewritten;
         }

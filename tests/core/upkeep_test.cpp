@@ -264,7 +264,8 @@ void fillRegisteredBank(dbf::Database& bank)
         const bool named = table == u"All_Org2"_s || table == u"Comm_Q7"_s;
         append(bank, table, named ? key : key.mid(0, 2),
             {{u"2021"_s, u"77001mp00001"_s, u"Своя"_s}, {u"2021"_s, u"7700Bmp00003"_s, u"Из отделения 3"_s},
-                {u"*"_s, u"2021"_s, u"77002mp00001"_s, u"Удаленная"_s}});
+                {u"*"_s, u"2021"_s, u"77002mp00001"_s, u"Удаленная"_s},
+                {u"2021"_s, u"77001мп00004"_s, u"Код с русскими буквами"_s}});
     }
     for (const QString& table : {u"Dos3_1r"_s, u"Dos3_2r"_s, u"Dos3_3r"_s, u"Comm_SF3"_s}) {
         append(bank, table, key.mid(0, 2), {{u"2021"_s, u"77001"_s}, {u"2020"_s, u"77001"_s}});
@@ -288,12 +289,12 @@ TEST(RegistrationChange, RewritesEveryCodeWithTheNewRegionAndDepartment)
         QString stored;
     };
     const Case cases[] = {
-        {"department 1 to 2", {u"77"_s, u"Москва"_s, 2}, u"77001mp00002 7700Bmp00002"_s, u"77002 77002"_s,
+        {"department 1 to 2", {u"77"_s, u"Москва"_s, 2}, u"77001mp00002 7700Bmp00002 77001мп00002"_s, u"77002 77002"_s,
             u"77|02|Москва|77002"_s},
-        {"region 77 to 78", {u"78"_s, u"Санкт-Петербург"_s, 1}, u"78001mp00001 7800Bmp00001"_s, u"78001 78001"_s,
-            u"78|01|Санкт-Петербург|78001"_s},
-        {"only the region name", {u"77"_s, u"г. Москва"_s, 1}, u"77001mp00001 7700Bmp00001"_s, u"77001 77001"_s,
-            u"77|01|г. Москва|77001"_s},
+        {"region 77 to 78", {u"78"_s, u"Санкт-Петербург"_s, 1}, u"78001mp00001 7800Bmp00001 78001мп00001"_s,
+            u"78001 78001"_s, u"78|01|Санкт-Петербург|78001"_s},
+        {"only the region name", {u"77"_s, u"г. Москва"_s, 1}, u"77001mp00001 7700Bmp00001 77001мп00001"_s,
+            u"77001 77001"_s, u"77|01|г. Москва|77001"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
