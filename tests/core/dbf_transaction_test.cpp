@@ -1065,6 +1065,44 @@ TEST(DbfJournal, RecordsAppendedPastTheEndsAreCutOffByEveryEndButTheCommitWherev
     }
 }
 
+/// For each disk operation in turn until the commit succeeds: on a fresh copy
+/// of `pristine`, appends past the ends and their commit under `mode` from that
+/// operation on, then `afterwards` while the failed change is still open. Then
+/// the folder opens with both tables whole, and a failed change left it as
+/// `pristine` was.
+void commitPastTheEndsUnderFaults(
+    const QString& pristine, FaultInjection::Mode mode, const std::function<void(Database&)>& afterwards)
+{
+    const Files before = snapshot(pristine);
+    bool committed = false;
+    for (int failAt = 1; !committed; ++failAt) {
+        ASSERT_LT(failAt, 100) << "the change never finished";
+        SCOPED_TRACE(failAt);
+        voskel::test::TempFolder work {voskel::test::memoryBackedFolder()};
+        copyFolder(pristine, work.path());
+        {
+            auto database = take(Database::open(work.path()));
+            Transaction change(*database);
+            take(appendPastTheEnds(*database));
+            {
+                FaultInjection fault(failAt, mode);
+                committed = change.commit().has_value();
+            }
+            if (!committed) {
+                afterwards(*database);
+            }
+        }
+        auto reopened = take(Database::open(work.path()));
+        for (const QString& name : pastEndTables) {
+            const Result<Table*> table = reopened->table(name);
+            EXPECT_TRUE(table) << table.error().message.toStdString();
+        }
+        if (!committed) {
+            EXPECT_TRUE(snapshot(work.path()) == before);
+        }
+    }
+}
+
 /// A commit of appends past the ends that stops on a full disk, the disk
 /// freed, then a table closed before the transaction ends: the journal that
 /// stands, the commit's or that of the appends, stays until it is rolled back.
@@ -1072,40 +1110,13 @@ TEST(DbfJournal, ATableClosedAfterACommitThatCouldNotBePutBackLeavesItsJournal)
 {
     voskel::test::TempFolder pristine {voskel::test::memoryBackedFolder()};
     layPastEndTables(pristine.path());
-    const Files before = snapshot(pristine.path());
     const std::pair<const char*, std::function<void(Database&)>> closings[] = {
         {"one table", [](Database& database) { database.close(u"big"_s); }},
         {"every table", [](Database& database) { database.closeAll(); }},
     };
     for (const auto& [closed, close] : closings) {
         SCOPED_TRACE(closed);
-        bool committed = false;
-        for (int failAt = 1; !committed; ++failAt) {
-            ASSERT_LT(failAt, 100) << "the change never finished";
-            SCOPED_TRACE(failAt);
-            voskel::test::TempFolder work {voskel::test::memoryBackedFolder()};
-            copyFolder(pristine.path(), work.path());
-            {
-                auto database = take(Database::open(work.path()));
-                Transaction change(*database);
-                take(appendPastTheEnds(*database));
-                {
-                    disk::FaultInjection fault(failAt, disk::FaultInjection::Mode::FailFromThenOn);
-                    committed = change.commit().has_value();
-                }
-                if (!committed) {
-                    close(*database);
-                }
-            }
-            auto reopened = take(Database::open(work.path()));
-            for (const QString& name : pastEndTables) {
-                const Result<Table*> table = reopened->table(name);
-                EXPECT_TRUE(table) << table.error().message.toStdString();
-            }
-            if (!committed) {
-                EXPECT_TRUE(snapshot(work.path()) == before);
-            }
-        }
+        commitPastTheEndsUnderFaults(pristine.path(), FaultInjection::Mode::FailFromThenOn, close);
     }
 }
 
@@ -1116,33 +1127,13 @@ TEST(DbfJournal, RecordsAppendedAfterAFailedCommitAreHeldAndDroppedWithTheChange
 {
     voskel::test::TempFolder pristine {voskel::test::memoryBackedFolder()};
     layPastEndTables(pristine.path());
-    const Files before = snapshot(pristine.path());
-    bool committed = false;
-    for (int failAt = 1; !committed; ++failAt) {
-        ASSERT_LT(failAt, 100) << "the change never finished";
-        SCOPED_TRACE(failAt);
-        voskel::test::TempFolder work {voskel::test::memoryBackedFolder()};
-        copyFolder(pristine.path(), work.path());
-        {
-            auto database = take(Database::open(work.path()));
-            Transaction change(*database);
-            take(appendPastTheEnds(*database));
-            {
-                disk::FaultInjection fault(failAt, disk::FaultInjection::Mode::FailOnce);
-                committed = change.commit().has_value();
-            }
-            if (!committed) {
-                Table& big = *take(database->table(u"big"_s));
-                for (Rec i = 0; i < appendedPastEnd; ++i) {
-                    take(big.setNumber(take(big.append()), 2, Decimal::whole(i)));
-                }
-                EXPECT_EQ(big.number(big.recordCount() - 1, 2), Decimal::whole(appendedPastEnd - 1));
-            }
+    commitPastTheEndsUnderFaults(pristine.path(), FaultInjection::Mode::FailOnce, [](Database& database) {
+        Table& big = *take(database.table(u"big"_s));
+        for (Rec i = 0; i < appendedPastEnd; ++i) {
+            take(big.setNumber(take(big.append()), 2, Decimal::whole(i)));
         }
-        if (!committed) {
-            EXPECT_TRUE(snapshot(work.path()) == before);
-        }
-    }
+        EXPECT_EQ(big.number(big.recordCount() - 1, 2), Decimal::whole(appendedPastEnd - 1));
+    });
 }
 
 }  // namespace

@@ -167,6 +167,17 @@ void leaveUnfinishedChange(Installation& installation)
     ASSERT_TRUE(QFile::exists(QDir(installation.folder.dataFolder()).filePath(u"changes.jnl"_s)));
 }
 
+/// Enters every organisation of the transfer file; whether it said so.
+bool enterTheFileOfSeveral(Installation& installation)
+{
+    auto file = exchange::openTransferFile(installation.workspace, installation.transferFile());
+    if (!file) {
+        return false;
+    }
+    const auto input = exchange::enterSeveralOrganisations(*installation.bank, *file, u"77"_s);
+    return input && input->entered;
+}
+
 /// One operation under test: how the bank is laid before it, what the same
 /// run did just before it (outside the faults), and the operation itself,
 /// which gives whether it reported success.
@@ -346,14 +357,7 @@ const Case cases[] = {
             installation.enter(u"77003mp00003"_s, u"Своя"_s);
             writeTransferFile(installation, u"[('77001mp00001', 'Поликлиника'), ('77002mp00001', 'Больница')]"_s);
         },
-        [](Installation& installation) {
-            auto file = exchange::openTransferFile(installation.workspace, installation.transferFile());
-            if (!file) {
-                return false;
-            }
-            const auto input = exchange::enterSeveralOrganisations(*installation.bank, *file, u"77"_s);
-            return input && input->entered;
-        }},
+        enterTheFileOfSeveral},
     // Enough organisations for their general data and count records to go
     // past the ends of those tables, which hold as many records of another year.
     {"input of many organisations",
@@ -370,14 +374,7 @@ const Case cases[] = {
             });
             writeTransferFile(installation, u"[('77001mp%05d' % i, 'Организация %d' % i) for i in range(1, 1201)]"_s);
         },
-        [](Installation& installation) {
-            auto file = exchange::openTransferFile(installation.workspace, installation.transferFile());
-            if (!file) {
-                return false;
-            }
-            const auto input = exchange::enterSeveralOrganisations(*installation.bank, *file, u"77"_s);
-            return input && input->entered;
-        }},
+        enterTheFileOfSeveral},
     {"patients transfer",
         [](Installation& installation) {
             installation.enter(clinic, u"Поликлиника"_s);
